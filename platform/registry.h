@@ -1,0 +1,50 @@
+// The registry: hives HKEY_CLASSES_ROOT and HKEY_CURRENT_USER with keys and REG_SZ /
+// REG_DWORD values, persisted to one file per hive under the directory named by the
+// environment variable STRATIX_REGISTRY_DIR (default: $XDG_CONFIG_HOME/stratix/registry,
+// or ~/.config/stratix/registry). Every change is written atomically (temp file + rename).
+// A corrupt or unreadable hive file gives ERROR_REGISTRY_CORRUPT and is never overwritten.
+// The functions return Win32 error codes (ERROR_SUCCESS on success).
+#pragma once
+
+#include "platform/types.h"
+
+struct HKEY__;
+using HKEY = HKEY__*;
+using REGSAM = DWORD;
+
+HKEY predefined_key(uintptr_t id);
+#define HKEY_CLASSES_ROOT (::predefined_key(0x80000000u))
+#define HKEY_CURRENT_USER (::predefined_key(0x80000001u))
+
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_DWORD = 4;
+
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+// Sub-key paths use '\' as separator and are matched without regard to case.
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
+                     REGSAM access, void* security, HKEY* result, DWORD* disposition);
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result);
+LONG RegCloseKey(HKEY key);
+// name null or empty: the key's default value.
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* dataSize);
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD dataSize);
+LONG RegDeleteValueW(HKEY key, LPCWSTR name);
+// Sub-keys are enumerated in the order of their names (case-insensitive).
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD* reserved,
+                   LPWSTR keyClass, DWORD* classLength, FILETIME* lastWrite);
+// Deletes a key that has no sub-keys.
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);

@@ -1,0 +1,16 @@
+// Interfaces of the module frame: class identity tear-off and per-thread singletons.
+#pragma once
+
+#include "platform/com.h"
+
+// Answered by every object of the library through a tear-off.
+PLATFORM_INTERFACE(IClassID, IUnknown, "F8935668-73D7-452C-B764-3609809A04B2") {
+  virtual HRESULT GetCLSID(CLSID* clsid) = 0;
+  virtual HRESULT GetProgID(BSTR* progId) = 0;
+};
+
+// On a singleton class factory: releases the calling thread's instance when nothing
+// but the factory holds it.
+PLATFORM_INTERFACE(ISingleton, IUnknown, "F0C8FCBE-B433-463F-9C53-2FB803AD1422") {
+  virtual HRESULT ReleaseThreadInstance() = 0;
+};
