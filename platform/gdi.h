@@ -1,0 +1,65 @@
+// Device-independent bitmaps, window handles and client rectangles, with the
+// Windows layouts (a picture handed out here is read by code written for them).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct BITMAPINFOHEADER {
+  DWORD biSize;  // 40
+  LONG biWidth;
+  LONG biHeight;  // positive: rows bottom-up
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;  // BI_RGB
+  DWORD biSizeImage;    // bytes of the pixel block
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+
+// Header plus one colour entry; 24-bit pictures leave the entry unused.
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+
+inline constexpr DWORD BI_RGB = 0;
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER must have the Windows layout");
+static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD must have the Windows layout");
+static_assert(sizeof(BITMAPINFO) == 44, "BITMAPINFO must have the Windows layout");
+
+// A window handle: pointer-sized and opaque; only the host that made it knows what it names.
+struct HWND__;
+using HWND = HWND__*;
+
+// Hosts pass window handles through 32-bit interface arguments; the value is widened
+// with its sign, as 32-bit handles are on 64-bit Windows.
+inline HWND HwndFromLong(LONG value) {
+  return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));
+}
+inline LONG HwndToLong(HWND window) {
+  return static_cast<LONG>(reinterpret_cast<std::intptr_t>(window));
+}
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+static_assert(sizeof(RECT) == 16, "RECT must have the Windows layout");
+
+// The client area of a window: left and top 0, right and bottom its width and height.
+// FALSE for a null rectangle or a handle that names no window.
+BOOL GetClientRect(HWND window, RECT* rect);
