@@ -27,6 +27,9 @@ HRESULT ObCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 using ObClassProvider = HRESULT (*)(REFCLSID clsid, REFIID iid, void** out);
 HRESULT ObRegisterClassProvider(ObClassProvider provider);
 HRESULT ObUnregisterClassProvider(ObClassProvider provider);
+// The class objects of the framework's own classes, in the shape of DllGetClassObject.
+// Unknown class: CLASS_E_CLASSNOTAVAILABLE.
+HRESULT ObGetClassObject(REFCLSID clsid, REFIID iid, void** out);
 
 // The library's way of making an outside object: ObCreateInstance(clsid, no outer,
 // context 23, IID_IUnknown), OleRun, then a query for I. Any failure: empty result.

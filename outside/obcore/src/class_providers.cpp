@@ -1,0 +1,71 @@
+// In-process class providers: components linked into the host that offer their
+// classes through a DllGetClassObject-shaped function.
+#include "resolve.h"
+
+#include "stratix/host/obcore.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::mutex& ProvidersLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::vector<ObClassProvider>& Providers() {
+  static std::vector<ObClassProvider> providers;
+  return providers;
+}
+
+// A copy, so that providers are called without the lock held (a provider may itself
+// create objects or register further providers).
+std::vector<ObClassProvider> ProvidersSnapshot() {
+  std::lock_guard<std::mutex> guard(ProvidersLock());
+  return Providers();
+}
+
+}  // namespace
+
+HRESULT ObRegisterClassProvider(ObClassProvider provider) {
+  if (!provider) return E_INVALIDARG;
+  try {
+    std::lock_guard<std::mutex> guard(ProvidersLock());
+    auto& list = Providers();
+    if (std::find(list.begin(), list.end(), provider) != list.end()) return S_FALSE;
+    list.push_back(provider);
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT ObUnregisterClassProvider(ObClassProvider provider) {
+  if (!provider) return E_INVALIDARG;
+  std::lock_guard<std::mutex> guard(ProvidersLock());
+  auto& list = Providers();
+  auto found = std::find(list.begin(), list.end(), provider);
+  if (found == list.end()) return S_FALSE;
+  list.erase(found);
+  return S_OK;
+}
+
+namespace obcore {
+
+HRESULT ProviderClassObject(REFCLSID clsid, ComPtr<IClassFactory>& factory) {
+  std::vector<ObClassProvider> providers;
+  try {
+    providers = ProvidersSnapshot();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  // A provider that fails for any reason does not know the class; the next is asked.
+  for (ObClassProvider provider : providers)
+    if (SUCCEEDED(provider(clsid, IID_IClassFactory, factory.put_void())) && factory)
+      return S_OK;
+  factory = nullptr;
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+}  // namespace obcore

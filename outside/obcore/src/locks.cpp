@@ -1,0 +1,12 @@
+// ObCriticalSection: a recursive lock over the platform's critical section.
+#include "stratix/host/obcore.h"
+
+ObCriticalSection::ObCriticalSection(DWORD spinCount) {
+  InitializeCriticalSectionAndSpinCount(&section_, spinCount);
+}
+
+ObCriticalSection::~ObCriticalSection() { DeleteCriticalSection(&section_); }
+
+void ObCriticalSection::Lock() { EnterCriticalSection(&section_); }
+
+void ObCriticalSection::Unlock() { LeaveCriticalSection(&section_); }

@@ -1,0 +1,85 @@
+// A tiny in-process server for the registry tests: its one class is a colour whose
+// value (0x123456) shows that the object came from this library.
+#include "platform/com.h"
+#include "stratix/host/geometry.h"
+#include "test_server.h"
+
+#include <atomic>
+
+namespace {
+
+class ServerColor final : public IHostColor {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IHostColor) return E_NOINTERFACE;
+    *out = static_cast<IHostColor*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT PutRGB(LONG rgb) override {
+    rgb_ = rgb;
+    return S_OK;
+  }
+  HRESULT GetRGB(LONG* rgb) override {
+    if (!rgb) return E_POINTER;
+    *rgb = rgb_;
+    return S_OK;
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  LONG rgb_ = kTestServerColor;
+};
+
+class Factory final : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
+    *out = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* object = new ServerColor;
+    HRESULT hr = object->QueryInterface(iid, out);
+    object->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const GUID& clsid,
+                                                                            const GUID& iid,
+                                                                            void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (clsid != CLSID_TestServerColor) return CLASS_E_CLASSNOTAVAILABLE;
+  auto* factory = new Factory;
+  HRESULT hr = factory->QueryInterface(iid, out);
+  factory->Release();
+  return hr;
+}
