@@ -84,6 +84,8 @@ class Unknown : public IZEPHRAInternalUnknown, public UnknownErrorBase {
     ULONG AddRef() override;
     ULONG Release() override;
     Unknown* owner();
+
+    Unknown* owner_ = nullptr;  // set by the Unknown constructor
   };
 
   Inner inner_;
