@@ -63,6 +63,11 @@ TEST(CreateInstance, BuiltinClassesRefuseAggregation) {
   }
 }
 
+TEST(CreateInstance, PlatformClassesResolveAfterTheFrameworksOwn) {
+  ComPtr<ICatRegister> categories = ObCreate<ICatRegister>(CLSID_StdComponentCategoriesMgr);
+  EXPECT_TRUE(categories);
+}
+
 TEST(CreateInstance, BadArgumentsAndUnknownClasses) {
   EXPECT_EQ(ObCreateInstance(CLSID_PointGeometry, nullptr, CLSCTX_ALL, IID_IUnknown, nullptr),
             E_POINTER);
