@@ -1,0 +1,38 @@
+// Construction, destruction and identity of the camera.
+#include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_math.h"
+#include "stratix/camera/camera_objects.h"
+
+namespace stratix {
+
+Camera::Camera(IUnknown* outer) : Unknown(outer) {
+  upDirection_ = camera_math::EmptyPoint();
+  observer_ = camera_math::EmptyPoint();
+  target_ = camera_math::EmptyPoint();
+  orthoCentre_ = camera_math::EmptyPoint();
+  // Without the envelope class the camera still works; only the ortho view lacks it.
+  CreateOutsideObject(CLSID_EnvelopeGeometry, workingOrthoExtent_);
+  ReadSettings();
+}
+
+// The members release the working ortho extent first, then the base ortho extent.
+Camera::~Camera() = default;
+
+HRESULT Camera::GetClassID(CLSID* clsid) {
+  if (!clsid) return E_POINTER;
+  *clsid = CLSID_Camera;
+  return S_OK;
+}
+
+IUnknown* Camera::FindInterface(REFIID iid) {
+  if (iid == IID_ICamera || iid == IID_ICamera2 || iid == IID_ICamera3)
+    return static_cast<ICamera3*>(this);
+  if (iid == IID_ICameraInternal) return static_cast<ICameraInternal*>(this);
+  if (iid == IID_IStereoCamera) return static_cast<IStereoCamera*>(this);
+  if (iid == IID_IPersistStream || iid == IID_IPersist) return static_cast<IPersistStream*>(this);
+  if (iid == IID_IDocumentVersionSupport) return static_cast<IDocumentVersionSupport*>(this);
+  return nullptr;
+}
+
+}  // namespace stratix

@@ -1,0 +1,224 @@
+// The viewer's camera: observer, target, up direction, field of view, projection type
+// (perspective or orthographic top view), viewport, stereo settings and the ortho view.
+// The operations are split by concern over camera_*.cpp.
+#pragma once
+
+#include "platform/com.h"
+#include "stratix/camera/camera_settings.h"
+#include "stratix/host/geometry.h"
+#include "stratix/host/wkspointz.h"
+#include "stratix/interfaces/camera.h"
+#include "stratix/interfaces/classes.h"
+#include "stratix/interfaces/document_version.h"
+#include "stratix/module/unknown.h"
+
+namespace stratix {
+
+class Camera final : public Unknown,
+                     public ICamera3,
+                     public ICameraInternal,
+                     public IStereoCamera,
+                     public IPersistStream,
+                     public IDocumentVersionSupport {
+ public:
+  explicit Camera(IUnknown* outer);
+  ~Camera() override;
+
+  STRATIX_DELEGATE_IUNKNOWN
+
+  // Identity (camera.cpp). GetClassID also answers IPersist::GetClassID.
+  const OLECHAR* GetClassName() override { return u"Camera"; }
+  HRESULT GetClassID(CLSID* clsid) override;
+
+  // ---- ICamera / ICamera2 / ICamera3 ----
+  // State (camera_state.cpp).
+  HRESULT GetObserver(IGeoPoint** observer) override;
+  HRESULT SetObserver(IGeoPoint* observer) override;
+  HRESULT GetTarget(IGeoPoint** target) override;
+  HRESULT SetTarget(IGeoPoint* target) override;
+  HRESULT GetUpDirection(IGeoVector3D** up) override;
+  HRESULT SetUpDirection(IGeoVector3D* up) override;
+  HRESULT GetViewingDistance(double* distance) override;
+  HRESULT GetViewFieldAngle(double* degrees) override;
+  HRESULT GetRollAngle(double* degrees) override;
+  HRESULT SetRollAngle(double degrees) override;
+  HRESULT GetProjectionType(LONG* type) override;
+  HRESULT SetProjectionType(LONG type) override;
+  HRESULT IsDefined(VARIANT_BOOL* defined) override;
+  HRESULT SetColor(float red, float green, float blue) override;
+  HRESULT GetColor(float* red, float* green, float* blue) override;
+  HRESULT AttachToHost(ICameraHolder* holder) override;
+
+  // Orientation (camera_orientation.cpp).
+  HRESULT GetInclination(double* degrees) override;
+  HRESULT SetInclination(double degrees) override;
+  HRESULT GetAzimuth(double* degrees) override;
+  HRESULT SetAzimuth(double degrees) override;
+  HRESULT UpdateUpDirection() override;
+  HRESULT Recalculate() override;
+
+  // Projection, viewport and clipping planes (camera_projection.cpp).
+  HRESULT SetViewFieldAngle(double degrees) override;
+  HRESULT ApplyModelView() override;
+  HRESULT SetViewport(LONG x, LONG y, LONG width, LONG height) override;
+  HRESULT GetViewport(LONG* x, LONG* y, LONG* width, LONG* height) override;
+  HRESULT ComputeClippingPlanes(IGeoEnvelope* extent, double* nearPlane, double* farPlane,
+                                double* fovy, double* aspect) override;
+  HRESULT ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius, double* nearPlane,
+                                         double* farPlane, double* fovy,
+                                         double* aspect) override;
+  HRESULT SetKeepNearPlane(VARIANT_BOOL keep) override;
+  HRESULT GetKeepNearPlane(VARIANT_BOOL* keep) override;
+  HRESULT SetLocalOrigin(double x, double y, double z) override;
+  HRESULT SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) override;
+  HRESULT ApplyProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) override;
+  HRESULT SetupPerspective(double nearPlane, double farPlane, double fovy,
+                           double aspect) override;
+
+  // Navigation (camera_navigation.cpp).
+  HRESULT SetViewingDistance(double distance) override;
+  HRESULT RotateAzimuth(double degrees) override;
+  HRESULT Orbit(double zoomFactor, double azimuthDelta, double inclinationDelta,
+                VARIANT_BOOL clampInclination) override;
+  HRESULT ZoomToExtent(IGeoEnvelope* extent) override;
+  HRESULT ZoomToSphere(IGeoPoint* centre, double radius) override;
+  HRESULT Move(LONG direction, double step) override;
+  HRESULT Pan(IGeoPoint* from, IGeoPoint* to) override;
+  HRESULT LevelTarget() override;
+  HRESULT LevelObserver() override;
+  HRESULT Turn(double degrees) override;
+  HRESULT Zoom(double factor) override;
+  HRESULT ZoomToRectangle(IGeoEnvelope* rectangle) override;
+  HRESULT SetVerticalExaggeration(double factor) override;
+
+  // Screen and world mapping (camera_mapping.cpp).
+  HRESULT IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible) override;
+  HRESULT IsSphereVisible(IGeoPoint* centre, double radius, VARIANT_BOOL* visible) override;
+  HRESULT GetDistanceToEnvelope(IGeoEnvelope* envelope, double* distance) override;
+  HRESULT GetDistanceToSphere(IGeoPoint* centre, double radius, double* distance) override;
+  HRESULT GetDistanceToPoint(IGeoPoint* point, double unused, double* distance) override;
+  HRESULT GetRayDirection(LONG x, LONG y, IGeoVector3D* direction) override;
+  HRESULT GetRayDirectionAtPoint(IGeoPoint* pixel, IGeoVector3D** direction) override;
+  HRESULT GetRay(LONG x, LONG y, IGeoRay** ray) override;
+
+  // Orthographic view (camera_ortho.cpp).
+  HRESULT ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* viewExtent,
+                             double* pixelsPerUnit) override;
+  HRESULT GetOrthoExtent(IGeoEnvelope** extent) override;
+  HRESULT GetOrthoScale(double* pixelsPerUnit) override;
+  HRESULT SetOrthoExtent(IGeoEnvelope* extent) override;
+
+  // Stereo mode of ICamera3 (camera_stereo.cpp).
+  HRESULT GetStereoMode(LONG* mode) override;
+  HRESULT SetStereoMode(LONG mode) override;
+
+  // ---- ICameraInternal ----
+  HRESULT GetVerticalExaggeration(double* factor) override;  // camera_state.cpp
+  HRESULT GetObserverPoint(WKSPointZ* observer) override;    // camera_state.cpp
+  HRESULT GetTargetPoint(WKSPointZ* target) override;        // camera_state.cpp
+  HRESULT GetSphereVisibility(WKSPointZ* centre, double radius, VARIANT_BOOL* visible,
+                              double* distance) override;  // camera_mapping.cpp
+
+  // ---- IStereoCamera (camera_stereo.cpp) ----
+  HRESULT GetStereoEye(LONG* eye) override;
+  HRESULT SetStereoEye(LONG eye) override;
+  HRESULT GetStereoFormat(LONG* format) override;
+  HRESULT SetStereoFormat(LONG format) override;
+  HRESULT GetEyeSeparation(double* separation) override;
+  HRESULT SetEyeSeparation(double separation) override;
+  HRESULT GetStereoParallax(double* parallax) override;
+  HRESULT SetStereoParallax(double parallax) override;
+  HRESULT GetEyeOrder(LONG* order) override;
+  HRESULT SetEyeOrder(LONG order) override;
+  HRESULT IsStereoSupported(SHORT* supported) override;
+
+  // ---- IPersistStream and IDocumentVersionSupport (camera_persistence.cpp) ----
+  HRESULT IsDirty() override;
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+  HRESULT SupportsDocumentVersion(LONG documentVersion, VARIANT_BOOL* supported) override;
+  HRESULT GetObjectForDocumentVersion(LONG documentVersion, IUnknown** standIn) override;
+
+  // Derived and configured values that no interface reports (for the library's tests).
+  // The two depth-buffer settings as read from the registry at construction:
+  double FarOverNearRatio() const { return farOverNearRatio_; }
+  double MaximumNearDistance() const { return maximumNearDistance_; }
+  // The field of view across the viewport height, and width / height:
+  double VerticalFieldAngle() const { return verticalFieldAngle_; }
+  double AspectRatio() const { return aspectRatio_; }
+
+ protected:
+  IUnknown* FindInterface(REFIID iid) override;
+
+ private:
+  // This camera as its own ICamera3: operations that call other operations of the
+  // camera go through the interface table.
+  ICamera3* Self() { return this; }
+  bool IsOrtho() const { return projectionType_ == CameraProjectionOrtho; }
+
+  void ReadSettings();              // camera_settings.cpp
+  void RecomputeVerticalFieldAngle();  // camera_projection.cpp
+  void RecomputeRightDirection();   // camera_orientation.cpp
+  // Stores observer + offset as the observer, offset as the view offset and its length
+  // as the viewing distance (camera_orientation.cpp).
+  void PlaceObserverAt(const WKSPointZ& offset);
+  // The default view of a sphere of radius r about the target (camera_navigation.cpp).
+  void FrameTarget(double r);
+  // Ortho view helpers (camera_ortho.cpp).
+  double UpdateOrthoScale();
+  void RebuildWorkingExtent();
+  void FitDisplayedExtent();
+  void SetBaseExtentFromScene(IGeoEnvelope* extent);
+
+  // Fields, in this order (the camera's own state; see the class comment).
+  double rollAngle_ = 0;
+  double viewFieldAngle_ = 55.0;
+  double verticalFieldAngle_ = 0;
+  double aspectRatio_ = 0;
+  WKSPointZ upDirection_;  // empty
+  WKSPointZ observer_;     // empty
+  WKSPointZ target_;       // empty
+  WKSPointZ orthoCentre_;  // empty
+  WKSPointZ probePoint_{0, 0, 0};
+  double viewingDistance_ = 0;
+  WKSPointZ rightDirection_{0, 0, 0};
+  WKSPointZ eyeOffset_{0, 0, 0};
+  double eyeSeparation_ = 2.0;
+  double stereoParallax_ = 10.0;
+  LONG eyeOrder_ = 1;
+  double orthoZoom_ = 1.0;
+  double orthoPanX_ = 0;
+  double orthoPanY_ = 0;
+  double orthoScale_ = 1.0;
+  double verticalExaggeration_ = 1.0;
+  WKSPointZ localOrigin_{0, 0, 0};
+  ComPtr<IGeoEnvelope> baseOrthoExtent_;
+  ComPtr<IGeoEnvelope> workingOrthoExtent_;  // released before the base extent
+  double farOverNearRatio_ = kDefaultFarOverNearRatio;
+  double maximumNearDistance_ = kDefaultMaximumNearDistance;
+  VARIANT_BOOL keepNearPlane_ = VARIANT_FALSE;
+  int16_t keepNearPlaneLatch_ = 0;
+  VARIANT_BOOL orthoExtentValid_ = VARIANT_FALSE;
+  LONG stereoEye_ = 1;
+  LONG stereoMode_ = 1;
+  LONG stereoFormat_ = 1;
+  LONG projectionType_ = CameraProjectionPerspective;
+  LONG viewportX_ = 0;
+  LONG viewportY_ = 0;
+  LONG viewportWidth_ = 1;
+  LONG viewportHeight_ = 1;
+  float red_ = 0.1f;
+  float green_ = 0.2f;
+  float blue_ = 0.4f;
+  double displayedXMin_ = 0;
+  double displayedYMin_ = 0;
+  double displayedZMin_ = 0;
+  double displayedXMax_ = 0;
+  double displayedYMax_ = 0;
+  double displayedZMax_ = 0;
+  bool refreshBaseExtent_ = true;
+  WKSPointZ viewOffset_{0, 0, 0};
+};
+
+}  // namespace stratix

@@ -1,0 +1,100 @@
+// The polar parameters of the view (azimuth, inclination, distance, roll) and the up
+// and right directions that belong to observer, target and roll.
+//
+// Azimuth and inclination are read from the stored view offset (observer - target),
+// which UpdateUpDirection refreshes; setting observer, target or distance alone leaves
+// it as it was.
+#include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_math.h"
+#include "stratix/module/constants.h"
+
+#include <cmath>
+
+namespace stratix {
+
+namespace {
+// The camera never looks straight up or down.
+constexpr double kMaxInclination = 89.9;
+}  // namespace
+
+void Camera::PlaceObserverAt(const WKSPointZ& offset) {
+  viewOffset_ = offset;
+  observer_ = target_ + offset;
+  viewingDistance_ = camera_math::Length(offset);
+}
+
+HRESULT Camera::GetAzimuth(double* degrees) {
+  if (!degrees) return E_POINTER;
+  *degrees = camera_math::AzimuthOf(viewOffset_, DegreesPerRadian);
+  return S_OK;
+}
+
+// A camera without a distance has no inclination; asking does not change the camera.
+HRESULT Camera::GetInclination(double* degrees) {
+  if (!degrees) return E_POINTER;
+  if (viewingDistance_ == 0) return E_FAIL;
+  // The stored offset may be older than the distance: keep the sine a sine.
+  double sine = viewOffset_.Z / viewingDistance_;
+  if (sine > 1) sine = 1;
+  if (sine < -1) sine = -1;
+  *degrees = std::asin(sine) * DegreesPerRadian;
+  return S_OK;
+}
+
+// Moves the observer to the inclination at the current azimuth and distance.
+HRESULT Camera::SetInclination(double degrees) {
+  if (std::isnan(degrees)) return E_INVALIDARG;
+  if (degrees < -kMaxInclination) degrees = -kMaxInclination;
+  if (degrees > kMaxInclination) degrees = kMaxInclination;
+  const double i = degrees * RadiansPerDegree;
+  double azimuth = 0;
+  Self()->GetAzimuth(&azimuth);
+  const double a = azimuth * RadiansPerDegree;
+  const double d = viewingDistance_;
+  PlaceObserverAt({std::sin(a) * std::cos(i) * d, std::cos(a) * std::cos(i) * d,
+                   std::sin(i) * d});
+  return S_OK;
+}
+
+// Turns the observer about the target's vertical axis, keeping horizontal length and
+// height difference. No wrapping: 450 and 90 give the same view.
+HRESULT Camera::SetAzimuth(double degrees) {
+  if (!std::isfinite(degrees)) return E_INVALIDARG;
+  const double a = degrees * RadiansPerDegree;
+  const WKSPointZ& o = viewOffset_;
+  double h2 = o.X * o.X + o.Y * o.Y;
+  if (h2 + o.Z * o.Z == 0) {
+    Self()->ZoomToExtent(nullptr);
+    h2 = o.X * o.X + o.Y * o.Y;
+  }
+  const double h = std::sqrt(h2);
+  PlaceObserverAt({std::sin(a) * h, std::cos(a) * h, o.Z});
+  return S_OK;
+}
+
+// The level up vector of the line of sight, rotated by the roll about that line.
+HRESULT Camera::UpdateUpDirection() {
+  if (observer_.IsEmpty() || target_.IsEmpty() || observer_ == target_) return S_FALSE;
+  viewOffset_ = observer_ - target_;
+  const double l = camera_math::SightLength(viewOffset_);
+  const WKSPointZ axis = camera_math::Divided(viewOffset_, l);
+  upDirection_ = camera_math::RotateAbout(axis, -(rollAngle_ * RadiansPerDegree),
+                                          camera_math::LevelUpVector(viewOffset_));
+  if (stereoMode_ != 1) RecomputeRightDirection();
+  return S_OK;
+}
+
+HRESULT Camera::Recalculate() { return Self()->UpdateUpDirection(); }
+
+// Unit vector (target - observer) x up. A degenerate product (line of sight along the
+// up direction) leaves the last right direction in place rather than a NaN.
+void Camera::RecomputeRightDirection() {
+  if (viewingDistance_ == 0) return;
+  const WKSPointZ r = (target_ - observer_) % upDirection_;
+  const double length = camera_math::Length(r);
+  if (length == 0 || !std::isfinite(length)) return;
+  rightDirection_ = camera_math::Divided(r, length);
+}
+
+}  // namespace stratix

@@ -1,0 +1,181 @@
+// The camera's plain state: observer, target, up direction, field values, projection
+// type, colour and the host link.
+#include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_math.h"
+#include "stratix/camera/camera_objects.h"
+#include "stratix/host/scene.h"
+
+#include <cmath>
+
+namespace stratix {
+
+namespace {
+
+// A new z-aware point holding p (left as created when p is empty).
+HRESULT NewPointAt(const WKSPointZ& p, IGeoPoint** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  ComPtr<IGeoPoint> point;
+  const HRESULT hr = CreateOutsideObject(CLSID_PointGeometry, point);
+  if (FAILED(hr)) return hr;
+  if (ComPtr<IGeoZAware> zAware = point.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
+  if (!p.IsEmpty()) {
+    point->PutCoords(p.X, p.Y);
+    point->PutZ(p.Z);
+  }
+  *out = point.detach();
+  return S_OK;
+}
+
+// x, y and z of a point; the point's failure is returned.
+HRESULT ReadPoint(IGeoPoint* point, WKSPointZ& p) {
+  double x = 0, y = 0, z = 0;
+  HRESULT hr = point->QueryCoords(&x, &y);
+  if (SUCCEEDED(hr)) hr = point->GetZ(&z);
+  if (FAILED(hr)) return hr;
+  p = {x, y, z};
+  return S_OK;
+}
+
+template <class T>
+HRESULT ReturnField(T value, T* out) {
+  if (!out) return E_POINTER;
+  *out = value;
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT Camera::GetObserver(IGeoPoint** observer) {
+  return NewPointAt(IsOrtho() ? orthoCentre_ : observer_, observer);
+}
+
+HRESULT Camera::GetTarget(IGeoPoint** target) {
+  return NewPointAt(IsOrtho() ? orthoCentre_ : target_, target);
+}
+
+// In the ortho view the point moves the view's centre (through the pan), not the observer.
+HRESULT Camera::SetObserver(IGeoPoint* observer) {
+  if (!observer) return E_POINTER;
+  if (IsOrtho()) {
+    double x = 0, y = 0;
+    const HRESULT hr = observer->QueryCoords(&x, &y);
+    if (FAILED(hr)) return hr;
+    // Without a centre yet there is nothing to measure a pan against.
+    if (!orthoCentre_.IsEmpty()) {
+      orthoPanX_ += x - orthoCentre_.X;
+      orthoPanY_ += y - orthoCentre_.Y;
+    }
+    orthoCentre_ = {x, y, 0};
+    RebuildWorkingExtent();
+  } else {
+    const HRESULT hr = ReadPoint(observer, observer_);
+    if (FAILED(hr)) return hr;
+  }
+  viewingDistance_ = camera_math::Length(target_ - observer_);
+  return S_OK;
+}
+
+HRESULT Camera::SetTarget(IGeoPoint* target) {
+  if (!target) return E_POINTER;
+  if (IsOrtho()) return Self()->SetObserver(target);
+  const HRESULT hr = ReadPoint(target, target_);
+  if (FAILED(hr)) return hr;
+  viewingDistance_ = camera_math::Length(target_ - observer_);
+  return S_OK;
+}
+
+HRESULT Camera::GetUpDirection(IGeoVector3D** up) {
+  if (!up) return E_POINTER;
+  *up = nullptr;
+  ComPtr<IGeoVector3D> vector;
+  const HRESULT hr = ObCreateInstance(CLSID_Vector3DGeometry, nullptr, CLSCTX_ALL,
+                                      IID_IGeoVector3D, vector.put_void());
+  if (FAILED(hr)) return hr;
+  if (!vector) return E_FAIL;
+  if (upDirection_.Norm() == 0) Self()->UpdateUpDirection();
+  vector->PutComponents(upDirection_.X, upDirection_.Y, upDirection_.Z);
+  *up = vector.detach();
+  return S_OK;
+}
+
+HRESULT Camera::SetUpDirection(IGeoVector3D* up) {
+  if (!up) return E_POINTER;
+  double x = 0, y = 0, z = 0;
+  const HRESULT hr = up->QueryComponents(&x, &y, &z);
+  if (FAILED(hr)) return hr;
+  upDirection_ = {x, y, z};
+  if (stereoMode_ != 1) RecomputeRightDirection();
+  return S_OK;
+}
+
+HRESULT Camera::GetViewingDistance(double* distance) {
+  return ReturnField(viewingDistance_, distance);
+}
+
+HRESULT Camera::GetViewFieldAngle(double* degrees) { return ReturnField(viewFieldAngle_, degrees); }
+
+HRESULT Camera::GetRollAngle(double* degrees) {
+  if (!degrees) return E_POINTER;
+  rollAngle_ = camera_math::NormalisedRoll(rollAngle_);
+  *degrees = rollAngle_;
+  return S_OK;
+}
+
+// The up direction follows at the next UpdateUpDirection.
+HRESULT Camera::SetRollAngle(double degrees) {
+  if (!std::isfinite(degrees)) return E_INVALIDARG;
+  rollAngle_ = degrees;
+  return S_OK;
+}
+
+HRESULT Camera::GetProjectionType(LONG* type) { return ReturnField(projectionType_, type); }
+
+HRESULT Camera::SetProjectionType(LONG type) {
+  projectionType_ = type == CameraProjectionOrtho ? CameraProjectionOrtho
+                                                  : CameraProjectionPerspective;
+  return S_OK;
+}
+
+// Perspective: observer, target and a non-zero up direction. Ortho: a valid ortho extent.
+HRESULT Camera::IsDefined(VARIANT_BOOL* defined) {
+  if (IsOrtho()) {
+    if (defined) *defined = orthoExtentValid_;
+    return S_OK;
+  }
+  const bool isDefined = !observer_.IsEmpty() && !target_.IsEmpty() && !upDirection_.IsEmpty() &&
+                         upDirection_.Norm() != 0;
+  if (defined) *defined = isDefined ? VARIANT_TRUE : VARIANT_FALSE;
+  return isDefined ? S_OK : S_FALSE;
+}
+
+HRESULT Camera::SetColor(float red, float green, float blue) {
+  red_ = red;
+  green_ = green;
+  blue_ = blue;
+  return S_OK;
+}
+
+HRESULT Camera::GetColor(float* red, float* green, float* blue) {
+  if (red) *red = red_;
+  if (green) *green = green_;
+  if (blue) *blue = blue_;
+  return S_OK;
+}
+
+// The holder's answer does not matter to the camera.
+HRESULT Camera::AttachToHost(ICameraHolder* holder) {
+  if (holder) holder->SetCamera(Self());
+  return S_OK;
+}
+
+HRESULT Camera::GetVerticalExaggeration(double* factor) {
+  return ReturnField(verticalExaggeration_, factor);
+}
+
+HRESULT Camera::GetObserverPoint(WKSPointZ* observer) { return ReturnField(observer_, observer); }
+
+HRESULT Camera::GetTargetPoint(WKSPointZ* target) { return ReturnField(target_, target); }
+
+}  // namespace stratix
