@@ -1,0 +1,162 @@
+#include "platform/src/number_text.h"
+
+#include "platform/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <langinfo.h>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace platform::detail {
+namespace {
+
+constexpr int kFirstScientificExponent = 15;
+constexpr int kLastFixedNegativeExponent = -5;
+
+std::u16string user_decimal_separator() {
+  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", locale_t(0));
+  if (!numeric) return u".";  // the locale the environment names is not installed
+  const char* point = nl_langinfo_l(RADIXCHAR, numeric);
+  std::u16string separator = point && *point ? utf8_to_utf16(point) : std::u16string(u".");
+  freelocale(numeric);
+  return separator;
+}
+
+locale_t c_locale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return c;
+}
+
+// Lays out the digits of a scientific to_chars result ("-d.ddde+XX") for display.
+std::u16string layout(std::string_view scientific, std::u16string_view separator) {
+  std::u16string out;
+  if (!scientific.empty() && scientific.front() == '-') {
+    out += u'-';
+    scientific.remove_prefix(1);
+  }
+  const auto e = scientific.find('e');
+  std::string digits(scientific.substr(0, e));
+  if (digits.size() > 1) digits.erase(1, 1);  // drop the '.'
+  const std::string_view exponentText = scientific.substr(e + 1);
+  int exponent = 0;
+  std::from_chars(exponentText.data() + (exponentText.front() == '+'),
+                  exponentText.data() + exponentText.size(), exponent);
+
+  auto append = [&out](std::string_view ascii) { out.append(ascii.begin(), ascii.end()); };
+  if (exponent >= kFirstScientificExponent || exponent < kLastFixedNegativeExponent) {
+    out += char16_t(digits[0]);
+    if (digits.size() > 1) {
+      out += separator;
+      append(std::string_view(digits).substr(1));
+    }
+    out += u'E';
+    append(exponentText);
+  } else if (exponent >= 0) {
+    const std::size_t whole = std::size_t(exponent) + 1;
+    if (digits.size() <= whole) {
+      append(digits);
+      out.append(whole - digits.size(), u'0');
+    } else {
+      append(std::string_view(digits).substr(0, whole));
+      out += separator;
+      append(std::string_view(digits).substr(whole));
+    }
+  } else {
+    out += u'0';
+    out += separator;
+    out.append(std::size_t(-exponent - 1), u'0');
+    append(digits);
+  }
+  return out;
+}
+
+std::u16string non_finite(double value) {
+  if (std::isnan(value)) return u"NaN";
+  return value < 0 ? u"-Infinity" : u"Infinity";
+}
+
+template <class F>
+std::u16string format_real(F value, std::u16string_view separator) {
+  if (!std::isfinite(value)) return non_finite(value);
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  return layout(std::string_view(buffer, result.ptr - buffer), separator);
+}
+
+bool is_blank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Appends the run of digits at text[i] to out; returns how many there were.
+std::size_t take_digits(std::u16string_view text, std::size_t& i, std::string& out) {
+  const std::size_t start = i;
+  while (i < text.size() && is_digit(text[i])) out += char(text[i++]);
+  return i - start;
+}
+
+void take_sign(std::u16string_view text, std::size_t& i, std::string& out) {
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    if (text[i] == u'-') out += '-';
+    ++i;
+  }
+}
+
+}  // namespace
+
+std::u16string decimal_separator(LCID lcid) {
+  if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return user_decimal_separator();
+  return u".";
+}
+
+std::u16string format_double(double value, std::u16string_view separator) {
+  return format_real(value, separator);
+}
+
+std::u16string format_float(float value, std::u16string_view separator) {
+  return format_real(value, separator);
+}
+
+std::optional<NumberText> scan_number(std::u16string_view text, std::u16string_view separator) {
+  if (separator.empty()) separator = u".";
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+
+  NumberText number;
+  std::string& out = number.ascii;
+  std::size_t i = 0;
+  take_sign(text, i, out);
+  std::size_t digits = take_digits(text, i, out);
+  bool fraction = false;
+  if (text.substr(i).starts_with(separator)) {
+    i += separator.size();
+    out += '.';
+    fraction = true;
+    digits += take_digits(text, i, out);
+  }
+  if (digits == 0) return std::nullopt;
+  bool exponent = false;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    out += 'e';
+    exponent = true;
+    take_sign(text, i, out);
+    if (take_digits(text, i, out) == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  number.integral = !fraction && !exponent;
+  return number;
+}
+
+std::optional<double> read_double(const std::string& ascii) {
+  const double value = strtod_l(ascii.c_str(), nullptr, c_locale());
+  if (std::isinf(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<float> read_float(const std::string& ascii) {
+  const float value = strtof_l(ascii.c_str(), nullptr, c_locale());
+  if (std::isinf(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,295 @@
+// The registry functions. Handles are heap objects naming a key by hive and path; they
+// are validated against the set of live handles, so a closed or made-up handle gives
+// ERROR_INVALID_HANDLE, and a handle whose key is gone gives ERROR_KEY_DELETED. Because a
+// handle names its key by path, it stays valid across re-reads of the hive file.
+#include "platform/registry.h"
+
+#include "platform/src/registry_hive.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+using namespace platform::registry;
+
+struct HKEY__ {
+  int hive;
+  Path path;
+};
+
+namespace {
+
+constexpr uintptr_t kClassesRoot = 0x80000000u;
+constexpr uintptr_t kCurrentUser = 0x80000001u;
+
+struct Registry {
+  std::mutex mutex;
+  Hive hives[2] = {Hive("HKEY_CLASSES_ROOT.reg"), Hive("HKEY_CURRENT_USER.reg")};
+  std::unordered_set<const HKEY__*> handles;
+};
+
+// Never destroyed: keys may still be closed by other components' static destructors.
+Registry& registry() {
+  static Registry* state = new Registry;
+  return *state;
+}
+
+// What a handle names; only valid while the registry mutex is held.
+struct Target {
+  Hive* hive;
+  Path path;
+};
+
+LONG resolve(Registry& r, HKEY key, Target& out) {
+  const auto id = reinterpret_cast<uintptr_t>(key);
+  if (id == kClassesRoot || id == kCurrentUser) {
+    out = {&r.hives[id - kClassesRoot], {}};
+    return ERROR_SUCCESS;
+  }
+  if (!r.handles.count(key)) return ERROR_INVALID_HANDLE;
+  out = {&r.hives[key->hive], key->path};
+  return ERROR_SUCCESS;
+}
+
+// Resolves key and brings its hive up to date for reading; found is the key's node.
+LONG open_for_reading(Registry& r, HKEY key, Target& target, Key*& found) {
+  if (LONG result = resolve(r, key, target); result != ERROR_SUCCESS) return result;
+  if (LONG result = target.hive->refresh(registry_directory()); result != ERROR_SUCCESS)
+    return result;
+  found = find_key(target.hive->root(), target.path);
+  return found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// Runs change on key's node under the hive's write protocol.
+template <class F>
+LONG modify_key(Target& target, F&& change) {
+  return target.hive->modify(registry_directory(), [&](Key& root, bool& changed) -> LONG {
+    Key* key = find_key(root, target.path);
+    if (!key) return ERROR_KEY_DELETED;
+    return change(*key, changed);
+  });
+}
+
+LONG new_handle(Registry& r, const Target& target, Path path, HKEY* result) {
+  auto* handle = new HKEY__{int(target.hive - r.hives), std::move(path)};
+  try {
+    r.handles.insert(handle);
+  } catch (...) {
+    delete handle;
+    throw;
+  }
+  *result = handle;
+  return ERROR_SUCCESS;
+}
+
+Path joined(const Path& base, const Path& sub) {
+  Path path = base;
+  path.insert(path.end(), sub.begin(), sub.end());
+  return path;
+}
+
+std::u16string name_of(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
+
+// Runs body under the registry mutex; no exception leaves the registry functions.
+template <class F>
+LONG guarded(F&& body) {
+  try {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return body(r);
+  } catch (const std::bad_alloc&) {
+    return ERROR_OUTOFMEMORY;
+  } catch (...) {
+    return ERROR_CANTWRITE;
+  }
+}
+
+LONG check_new_value(DWORD type, const BYTE* data, DWORD size) {
+  if (size > 0 && !data) return ERROR_INVALID_PARAMETER;
+  if (type == REG_DWORD) return size == sizeof(DWORD) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+  if (type == REG_SZ)
+    return size % sizeof(char16_t) == 0 ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+  return ERROR_INVALID_PARAMETER;
+}
+
+// The stored form of a new value: REG_SZ text is cut at its first NUL and stored with one.
+Value make_value(DWORD type, const BYTE* data, DWORD size) {
+  Value value;
+  value.type = type;
+  if (type == REG_DWORD) {
+    value.data.assign(data, data + size);
+    return value;
+  }
+  std::u16string text(size / sizeof(char16_t), u'\0');
+  if (size) std::memcpy(text.data(), data, size);
+  if (auto nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
+  value.data = text_data(text);
+  return value;
+}
+
+}  // namespace
+
+HKEY predefined_key(uintptr_t id) { return reinterpret_cast<HKEY>(id); }
+
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, void*, HKEY* result,
+                     DWORD* disposition) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  return guarded([&](Registry& r) -> LONG {
+    Target target;
+    Key* base = nullptr;
+    if (LONG e = open_for_reading(r, key, target, base); e != ERROR_SUCCESS) return e;
+    auto sub = split_path(name_of(subKey));
+    if (!sub || target.path.size() + sub->size() > kMaxDepth) return ERROR_INVALID_PARAMETER;
+    Path path = joined(target.path, *sub);
+    bool created = false;
+    if (!find_key(target.hive->root(), path)) {
+      LONG e = modify_key(target, [&](Key& node, bool& changed) -> LONG {
+        Key* k = &node;
+        for (const auto& name : *sub) {
+          auto& child = k->children[name];
+          if (!child) {
+            child = std::make_unique<Key>();
+            changed = created = true;
+          }
+          k = child.get();
+        }
+        return ERROR_SUCCESS;
+      });
+      if (e != ERROR_SUCCESS) return e;
+    }
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return new_handle(r, target, std::move(path), result);
+  });
+}
+
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, HKEY* result) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  return guarded([&](Registry& r) -> LONG {
+    Target target;
+    Key* base = nullptr;
+    if (LONG e = open_for_reading(r, key, target, base); e != ERROR_SUCCESS) return e;
+    auto sub = split_path(name_of(subKey));
+    if (!sub) return ERROR_FILE_NOT_FOUND;
+    if (!find_key(*base, *sub)) return ERROR_FILE_NOT_FOUND;
+    return new_handle(r, target, joined(target.path, *sub), result);
+  });
+}
+
+LONG RegCloseKey(HKEY key) {
+  return guarded([&](Registry& r) -> LONG {
+    const auto id = reinterpret_cast<uintptr_t>(key);
+    if (id == kClassesRoot || id == kCurrentUser) return ERROR_SUCCESS;
+    if (!r.handles.erase(key)) return ERROR_INVALID_HANDLE;
+    delete key;
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* dataSize) {
+  if (data && !dataSize) return ERROR_INVALID_PARAMETER;
+  return guarded([&](Registry& r) -> LONG {
+    Target target;
+    Key* node = nullptr;
+    if (LONG e = open_for_reading(r, key, target, node); e != ERROR_SUCCESS) return e;
+    auto it = node->values.find(name_of(name));
+    if (it == node->values.end()) return ERROR_FILE_NOT_FOUND;
+    const Value& value = it->second;
+    const auto size = static_cast<DWORD>(value.data.size());
+    if (type) *type = value.type;
+    if (!data) {
+      if (dataSize) *dataSize = size;
+      return ERROR_SUCCESS;
+    }
+    const DWORD room = *dataSize;
+    *dataSize = size;
+    if (room < size) return ERROR_MORE_DATA;
+    std::memcpy(data, value.data.data(), size);
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
+  if (LONG e = check_new_value(type, data, dataSize); e != ERROR_SUCCESS) return e;
+  const std::u16string valueName = name_of(name);
+  if (valueName.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
+  return guarded([&](Registry& r) -> LONG {
+    Target target;
+    if (LONG e = resolve(r, key, target); e != ERROR_SUCCESS) return e;
+    Value value = make_value(type, data, dataSize);
+    if (value.data.size() > (kMaxTextLength + 1) * sizeof(char16_t)) return ERROR_INVALID_PARAMETER;
+    return modify_key(target, [&](Key& node, bool& changed) -> LONG {
+      auto [it, inserted] = node.values.try_emplace(valueName);
+      if (inserted || it->second.type != value.type || it->second.data != value.data) {
+        it->second = std::move(value);
+        changed = true;
+      }
+      return ERROR_SUCCESS;
+    });
+  });
+}
+
+LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
+  return guarded([&](Registry& r) -> LONG {
+    Target target;
+    if (LONG e = resolve(r, key, target); e != ERROR_SUCCESS) return e;
+    return modify_key(target, [&](Key& node, bool& changed) -> LONG {
+      auto it = node.values.find(name_of(name));
+      if (it == node.values.end()) return ERROR_FILE_NOT_FOUND;
+      node.values.erase(it);
+      changed = true;
+      return ERROR_SUCCESS;
+    });
+  });
+}
+
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, LPWSTR keyClass,
+                   DWORD* classLength, FILETIME* lastWrite) {
+  if (!name || !nameLength) return ERROR_INVALID_PARAMETER;
+  return guarded([&](Registry& r) -> LONG {
+    Target target;
+    Key* node = nullptr;
+    if (LONG e = open_for_reading(r, key, target, node); e != ERROR_SUCCESS) return e;
+    if (index >= node->children.size()) return ERROR_NO_MORE_ITEMS;
+    const std::u16string& childName = std::next(node->children.begin(), index)->first;
+    const auto length = static_cast<DWORD>(childName.size());
+    if (*nameLength <= length) {
+      *nameLength = length;  // characters needed, without the NUL
+      return ERROR_MORE_DATA;
+    }
+    std::memcpy(name, childName.data(), length * sizeof(char16_t));
+    name[length] = 0;
+    *nameLength = length;
+    if (keyClass && classLength && *classLength > 0) keyClass[0] = 0;  // keys have no class
+    if (classLength) *classLength = 0;
+    if (lastWrite) *lastWrite = FILETIME{0, 0};
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+  if (!subKey) return ERROR_INVALID_PARAMETER;
+  return guarded([&](Registry& r) -> LONG {
+    Target target;
+    if (LONG e = resolve(r, key, target); e != ERROR_SUCCESS) return e;
+    auto sub = split_path(subKey);
+    if (!sub) return ERROR_FILE_NOT_FOUND;
+    Path path = joined(target.path, *sub);
+    if (path.empty()) return ERROR_ACCESS_DENIED;  // a hive's root stays
+    const std::u16string leaf = path.back();
+    path.pop_back();
+    return target.hive->modify(registry_directory(), [&](Key& root, bool& changed) -> LONG {
+      if (!find_key(root, target.path)) return ERROR_KEY_DELETED;
+      Key* parentKey = find_key(root, path);
+      if (!parentKey) return ERROR_FILE_NOT_FOUND;
+      auto it = parentKey->children.find(leaf);
+      if (it == parentKey->children.end()) return ERROR_FILE_NOT_FOUND;
+      if (!it->second->children.empty()) return ERROR_ACCESS_DENIED;
+      parentKey->children.erase(it);
+      changed = true;
+      return ERROR_SUCCESS;
+    });
+  });
+}

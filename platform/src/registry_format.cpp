@@ -1,0 +1,190 @@
+#include "platform/src/registry_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace platform::registry {
+namespace {
+
+constexpr std::string_view kHeader = "stratix-registry 1";
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void append_quoted(std::string& out, std::u16string_view text) {
+  out += '"';
+  for (char16_t c : text) {
+    if (c == u'"' || c == u'\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += char(c);
+    } else {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+    }
+  }
+  out += '"';
+}
+
+void write_key(std::string& out, const Key& key, std::u16string& path) {
+  out += "key ";
+  append_quoted(out, path);
+  out += '\n';
+  for (const auto& [name, value] : key.values) {
+    out += "value ";
+    append_quoted(out, name);
+    if (value.type == REG_DWORD) {
+      DWORD number = 0;
+      std::memcpy(&number, value.data.data(), std::min(value.data.size(), sizeof number));
+      out += " dword " + std::to_string(number) + "\n";
+    } else {
+      out += " sz ";
+      append_quoted(out, data_text(value.data));
+      out += '\n';
+    }
+  }
+  for (const auto& [name, child] : key.children) {
+    const std::size_t length = path.size();
+    if (!path.empty()) path += u'\\';
+    path += name;
+    write_key(out, *child, path);
+    path.resize(length);
+  }
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads a quoted string at the front of line. False when it is malformed.
+bool take_quoted(std::string_view& line, std::u16string& out) {
+  out.clear();
+  if (line.empty() || line.front() != '"') return false;
+  std::size_t i = 1;
+  while (true) {
+    if (i >= line.size()) return false;
+    const char c = line[i++];
+    if (c == '"') break;
+    if (c < 0x20 || c >= 0x7F) return false;
+    if (c != '\\') {
+      out += char16_t(c);
+      continue;
+    }
+    if (i >= line.size()) return false;
+    const char e = line[i++];
+    if (e == '"' || e == '\\') {
+      out += char16_t(e);
+    } else if (e == 'u' && i + 4 <= line.size()) {
+      unsigned code = 0;
+      for (int k = 0; k < 4; ++k) {
+        const int d = hex_digit(line[i++]);
+        if (d < 0) return false;
+        code = code << 4 | unsigned(d);
+      }
+      out += char16_t(code);
+    } else {
+      return false;
+    }
+  }
+  line.remove_prefix(i);
+  return true;
+}
+
+bool take_word(std::string_view& line, std::string_view word) {
+  if (!line.starts_with(word)) return false;
+  line.remove_prefix(word.size());
+  return true;
+}
+
+class HiveParser {
+ public:
+  std::unique_ptr<Key> parse(std::string_view text) {
+    if (text.size() > kMaxHiveFileSize) return nullptr;
+    std::string_view line;
+    if (!next_line(text, line) || line != kHeader) return nullptr;
+    if (!next_line(text, line) || line != "key \"\"") return nullptr;
+    auto root = std::make_unique<Key>();
+    current_ = root.get();
+    while (next_line(text, line)) {
+      if (line == "end") return text.empty() ? std::move(root) : nullptr;
+      if (!(take_word(line, "key ") ? read_key(*root, line) : take_word(line, "value ") && read_value(line)))
+        return nullptr;
+    }
+    return nullptr;  // no end line: truncated
+  }
+
+ private:
+  static bool next_line(std::string_view& text, std::string_view& line) {
+    const auto end = text.find('\n');
+    if (end == std::string_view::npos) return false;
+    line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return true;
+  }
+
+  // A key's parent must already be there; a key may appear only once.
+  bool read_key(Key& root, std::string_view line) {
+    std::u16string pathText;
+    if (!take_quoted(line, pathText) || !line.empty() || pathText.empty()) return false;
+    auto path = split_path(pathText);
+    if (!path || path->empty() || pathText.back() == u'\\') return false;
+    const std::u16string name = path->back();
+    path->pop_back();
+    Key* parent = find_key(root, *path);
+    if (!parent || parent->children.count(name)) return false;
+    auto child = std::make_unique<Key>();
+    current_ = child.get();
+    parent->children.emplace(name, std::move(child));
+    return true;
+  }
+
+  bool read_value(std::string_view line) {
+    std::u16string name;
+    if (!take_quoted(line, name) || name.size() > kMaxValueNameLength ||
+        name.find(u'\0') != std::u16string::npos || current_->values.count(name))
+      return false;
+    Value value;
+    if (take_word(line, " dword ")) {
+      DWORD number = 0;
+      if (line.empty() || line.size() > 10 || line.front() == '+') return false;
+      auto result = std::from_chars(line.data(), line.data() + line.size(), number);
+      if (result.ec != std::errc() || result.ptr != line.data() + line.size()) return false;
+      value.type = REG_DWORD;
+      value.data.resize(sizeof number);
+      std::memcpy(value.data.data(), &number, sizeof number);
+    } else if (take_word(line, " sz ")) {
+      std::u16string text;
+      if (!take_quoted(line, text) || !line.empty() || text.size() > kMaxTextLength ||
+          text.find(u'\0') != std::u16string::npos)
+        return false;
+      value.type = REG_SZ;
+      value.data = text_data(text);
+    } else {
+      return false;
+    }
+    current_->values.emplace(std::move(name), std::move(value));
+    return true;
+  }
+
+  Key* current_ = nullptr;
+};
+
+}  // namespace
+
+std::string serialize_hive(const Key& root) {
+  std::string out(kHeader);
+  out += '\n';
+  std::u16string path;
+  write_key(out, root, path);
+  out += "end\n";
+  return out;
+}
+
+std::unique_ptr<Key> parse_hive(std::string_view text) { return HiveParser().parse(text); }
+
+}  // namespace platform::registry

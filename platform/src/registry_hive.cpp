@@ -1,0 +1,190 @@
+#include "platform/src/registry_hive.h"
+
+#include "platform/src/registry_format.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace platform::registry {
+namespace {
+
+// Closes a file descriptor when it goes out of scope (which also drops a flock on it).
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, reporting whether the close succeeded.
+  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
+
+std::string passwd_home() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+  passwd entry{};
+  passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
+      !result->pw_dir)
+    return std::string();
+  return result->pw_dir;
+}
+
+FileStamp stamp_of(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+bool read_all(int fd, std::string& out, std::size_t limit) {
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (out.size() + std::size_t(n) > limit) return false;
+    out.append(buffer, std::size_t(n));
+  }
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(std::size_t(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string registry_directory() {
+  if (const char* dir = std::getenv("STRATIX_REGISTRY_DIR"); dir && *dir) return dir;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
+    return std::string(config) + "/stratix/registry";
+  const char* home = std::getenv("HOME");
+  const std::string base = home && *home ? std::string(home) : passwd_home();
+  return base.empty() ? std::string() : base + "/.config/stratix/registry";
+}
+
+LONG Hive::refresh(const std::string& directory) {
+  const std::string path = directory.empty() ? std::string() : directory + "/" + fileName_;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    if (!path.empty() && errno != ENOENT && errno != ENOTDIR) {
+      forget();  // unreadable: try again next time
+      return ERROR_REGISTRY_CORRUPT;
+    }
+    if (!loaded_ || path_ != path || present_ || corrupt_) {
+      root_ = std::make_unique<Key>();
+      path_ = path;
+      loaded_ = true;
+      present_ = corrupt_ = false;
+    }
+    return ERROR_SUCCESS;
+  }
+  if (!(loaded_ && path_ == path && present_ && stamp_ == stamp_of(st))) return load(path);
+  return corrupt_ ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
+}
+
+LONG Hive::load(const std::string& path) {
+  root_ = std::make_unique<Key>();
+  path_ = path;
+  loaded_ = true;
+  present_ = true;
+  corrupt_ = true;  // until the file has been read and parsed
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0) {
+    if (errno == ENOENT) {  // removed since stat: an empty hive
+      present_ = corrupt_ = false;
+      return ERROR_SUCCESS;
+    }
+    forget();
+    return ERROR_REGISTRY_CORRUPT;
+  }
+  if (fstat(fd.get(), &st) != 0) {
+    forget();
+    return ERROR_REGISTRY_CORRUPT;
+  }
+  stamp_ = stamp_of(st);
+  std::string text;
+  if (!S_ISREG(st.st_mode) || std::size_t(st.st_size) > kMaxHiveFileSize ||
+      !read_all(fd.get(), text, kMaxHiveFileSize))
+    return ERROR_REGISTRY_CORRUPT;
+  auto root = parse_hive(text);
+  if (!root) return ERROR_REGISTRY_CORRUPT;
+  root_ = std::move(root);
+  corrupt_ = false;
+  return ERROR_SUCCESS;
+}
+
+LONG Hive::modify(const std::string& directory, const Change& change) {
+  if (directory.empty()) return ERROR_CANTWRITE;
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) return ERROR_CANTWRITE;
+  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0 || flock(dir.get(), LOCK_EX) != 0) return ERROR_CANTWRITE;
+  if (LONG result = refresh(directory); result != ERROR_SUCCESS) return result;
+  bool changed = false;
+  LONG result = ERROR_SUCCESS;
+  try {
+    result = change(*root_, changed);
+    if (result == ERROR_SUCCESS && changed) result = write(dir.get(), directory);
+  } catch (...) {
+    forget();
+    throw;
+  }
+  if (result != ERROR_SUCCESS && changed) forget();  // the tree no longer matches the file
+  return result;
+}
+
+LONG Hive::write(int directoryFd, const std::string& directory) {
+  const std::string text = serialize_hive(*root_);
+  if (text.size() > kMaxHiveFileSize) return ERROR_CANTWRITE;  // it could not be read back
+  const std::string path = directory + "/" + fileName_;
+  std::string temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+    temp = directory + "/." + fileName_ + ".tmp-" + std::to_string(getpid()) + "-" +
+           std::to_string(++tempCounter_);
+    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (raw < 0 && errno != EEXIST) break;
+  }
+  if (raw < 0) return ERROR_CANTWRITE;
+  FileDescriptor fd(raw);
+  struct stat st {};
+  bool ok = write_all(fd.get(), text) && fsync(fd.get()) == 0 && fstat(fd.get(), &st) == 0;
+  ok = fd.close() && ok;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return ERROR_CANTWRITE;
+  }
+  stamp_ = stamp_of(st);
+  path_ = path;
+  loaded_ = present_ = true;
+  corrupt_ = false;
+  // The rename is only durable once the directory entry is on disk.
+  return fsync(directoryFd) == 0 ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+}  // namespace platform::registry
