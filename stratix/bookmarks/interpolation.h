@@ -1,0 +1,84 @@
+// The arithmetic every keyframe uses to compute in-between values: the interpolation
+// fraction, linear interpolation of numbers, angles and points, an eased cubic between two
+// numbers, and a cubic Bezier curve between two points whose handles follow the
+// neighbouring keyframes. Free functions without state.
+//
+// Times: t0 and t1 are the time stamps of the start and the end keyframe, t the current
+// time; callers pass t within [t0, t1] (nothing is clamped). A time span shorter than
+// kDegenerateThreshold yields the start value.
+#pragma once
+
+#include "platform/com.h"
+#include "stratix/host/geometry.h"
+#include "stratix/host/wkspointz.h"
+
+namespace stratix {
+
+inline constexpr double kHandleFactor = 0.3;           // length of the Bezier handles
+inline constexpr double kDegenerateThreshold = 1e-7;   // smallest time span / squared direction
+inline constexpr double kAngleWrapThreshold = 180.0;   // degrees apart before the short way
+inline constexpr double kAngleWrapStep = 360.0;        // taken off the larger angle
+
+// s = (t - t0) / (t1 - t0); 0 when |t1 - t0| < kDegenerateThreshold.
+double InterpolationFraction(double t0, double t1, double t);
+
+// a0 + (a1 - a0) * s.
+double Lerp(double a0, double a1, double s);
+WKSPointZ Lerp(const WKSPointZ& p0, const WKSPointZ& p1, double s);
+
+// Linear interpolation between (t0, a0) and (t1, a1) at t.
+double InterpolateLinear(double a0, double a1, double t0, double t1, double t);
+WKSPointZ InterpolateLinear(const WKSPointZ& p0, const WKSPointZ& p1, double t0, double t1,
+                            double t);
+
+// Angle wrap rule (degrees): when |a1 - a0| > 180, the larger of the two is reduced by
+// 360, so the interpolation takes the short way. Exactly 180 apart: unchanged. Results
+// are not brought back into any range.
+void WrapAngles(double& a0, double& a1);
+
+// The wrap rule, then linear interpolation.
+double InterpolateAngle(double a0, double a1, double t0, double t1, double t);
+
+// Eased cubic from a0 to a1 with control values a0 + 0.3 (a1 - a0) and a1 - 0.3 (a1 - a0):
+// a0 + (a1 - a0) (0.9 s u^2 + 2.1 s^2 u + s^3), u = 1 - s.
+double BezierEase(double a0, double a1, double t0, double t1, double t);
+
+// The wrap rule, then BezierEase.
+double EaseAngle(double a0, double a1, double t0, double t1, double t);
+
+// Cubic Bezier from p0 to p1. The start handle follows prev -> p1, the end handle
+// p0 <- next (projections of the segment on those directions, times 0.3); a missing
+// neighbour (noPrevious / noNext) gives a handle along the segment itself, so with both
+// flags set the curve runs straight from p0 to p1 with the timing of BezierEase.
+WKSPointZ BezierPoint(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
+                      const WKSPointZ& next, bool noPrevious, bool noNext, double t0, double t1,
+                      double t);
+
+// ---- On point objects ------------------------------------------------------------------
+// The point helpers read their arguments with QueryCoords and GetZ and hand back a new
+// PointGeometry (not z-aware) with one reference in `out`. Null point argument:
+// E_INVALIDARG; a point that cannot be read or made: its failure (E_FAIL when the new point
+// cannot be created), `out` empty in every failure.
+
+// x, y and z of the point object.
+HRESULT ReadPoint(IGeoPoint* point, WKSPointZ& out);
+// A new point holding p (PutCoords, PutZ).
+HRESULT MakePoint(const WKSPointZ& p, ComPtr<IGeoPoint>& out);
+
+// Linear interpolation of two points.
+HRESULT InterpolatePointLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1, double t,
+                               ComPtr<IGeoPoint>& out);
+// Three rotation angles (degrees), each separately: the wrap rule, then linear.
+HRESULT InterpolateRotationLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1, double t,
+                                  ComPtr<IGeoPoint>& out);
+// BezierPoint of the four points.
+HRESULT InterpolatePointSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1, IGeoPoint* next,
+                               bool noPrevious, bool noNext, double t0, double t1, double t,
+                               ComPtr<IGeoPoint>& out);
+// Each angle of p0 and p1 separately: the wrap rule, then BezierEase. prev and next are
+// read (and must be points) but do not enter the result.
+HRESULT InterpolateRotationSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1, IGeoPoint* next,
+                                  bool noPrevious, bool noNext, double t0, double t1, double t,
+                                  ComPtr<IGeoPoint>& out);
+
+}  // namespace stratix
