@@ -4,8 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
+#include <mutex>
 #include <stdlib.h>
 
 namespace platform::detail {
@@ -14,13 +16,42 @@ namespace {
 constexpr int kFirstScientificExponent = 15;
 constexpr int kLastFixedNegativeExponent = -5;
 
-std::u16string user_decimal_separator() {
+std::u16string lookup_decimal_separator() {
   locale_t numeric = newlocale(LC_NUMERIC_MASK, "", locale_t(0));
   if (!numeric) return u".";  // the locale the environment names is not installed
   const char* point = nl_langinfo_l(RADIXCHAR, numeric);
   std::u16string separator = point && *point ? utf8_to_utf16(point) : std::u16string(u".");
   freelocale(numeric);
   return separator;
+}
+
+// The environment variables newlocale(..., "") reads for LC_NUMERIC.
+std::string numeric_environment() {
+  std::string key;
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"}) {
+    const char* value = std::getenv(name);
+    key += value ? "=" + std::string(value) : std::string("-");
+    key += '\0';
+  }
+  return key;
+}
+
+// Resolving a locale takes tens of microseconds, so the answer is kept for as long as the
+// environment that determines it stays the same.
+std::u16string user_decimal_separator() {
+  struct Cache {
+    std::mutex mutex;
+    std::string environment;
+    std::u16string separator;
+  };
+  static Cache* cache = new Cache;  // never destroyed: conversions may run at exit
+  std::string environment = numeric_environment();
+  std::lock_guard lock(cache->mutex);
+  if (cache->separator.empty() || cache->environment != environment) {
+    cache->separator = lookup_decimal_separator();
+    cache->environment = std::move(environment);
+  }
+  return cache->separator;
 }
 
 locale_t c_locale() {
