@@ -1,0 +1,173 @@
+#include "stratix/bookmarks/interpolation.h"
+
+#include "stratix/host/obcore.h"
+
+#include <cmath>
+
+namespace stratix {
+
+namespace {
+
+bool DegenerateSpan(double t0, double t1) { return std::fabs(t1 - t0) < kDegenerateThreshold; }
+
+// u^3 p0 + 3 u^2 s c1 + 3 u s^2 c2 + s^3 p1 for one coordinate.
+double Cubic(double p0, double c1, double c2, double p1, double s) {
+  const double u = 1.0 - s;
+  return u * u * u * p0 + 3.0 * u * u * s * c1 + 3.0 * u * s * s * c2 + s * s * s * p1;
+}
+
+// The handle at one end of a segment: `along` (the segment, from that end) projected on
+// `direction`, times the handle factor; along the segment itself when there is no
+// neighbour or the direction is too short to project on.
+WKSPointZ Handle(bool noNeighbour, const WKSPointZ& direction, const WKSPointZ& along) {
+  if (noNeighbour) return kHandleFactor * along;
+  const double length2 = Dot(direction, direction);
+  if (length2 < kDegenerateThreshold) return kHandleFactor * along;
+  return (kHandleFactor * Dot(direction, along) / length2) * direction;
+}
+
+using PointMath = WKSPointZ (*)(const WKSPointZ& p0, const WKSPointZ& p1, double t0, double t1,
+                                double t);
+
+WKSPointZ RotationLinear(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
+  return {InterpolateAngle(a.X, b.X, t0, t1, t), InterpolateAngle(a.Y, b.Y, t0, t1, t),
+          InterpolateAngle(a.Z, b.Z, t0, t1, t)};
+}
+
+WKSPointZ RotationEase(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
+  return {EaseAngle(a.X, b.X, t0, t1, t), EaseAngle(a.Y, b.Y, t0, t1, t),
+          EaseAngle(a.Z, b.Z, t0, t1, t)};
+}
+
+WKSPointZ PointLinear(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
+  return InterpolateLinear(a, b, t0, t1, t);
+}
+
+// Reads every point of `points` into `values`; E_INVALIDARG when one is null.
+template <std::size_t N>
+HRESULT ReadPoints(IGeoPoint* const (&points)[N], WKSPointZ (&values)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!points[i]) return E_INVALIDARG;
+    const HRESULT hr = ReadPoint(points[i], values[i]);
+    if (FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
+HRESULT TwoPointHelper(PointMath math, IGeoPoint* a, IGeoPoint* b, double t0, double t1, double t,
+                       ComPtr<IGeoPoint>& out) {
+  out = nullptr;
+  WKSPointZ p[2];
+  const HRESULT hr = ReadPoints({a, b}, p);
+  if (FAILED(hr)) return hr;
+  return MakePoint(math(p[0], p[1], t0, t1, t), out);
+}
+
+}  // namespace
+
+double InterpolationFraction(double t0, double t1, double t) {
+  if (DegenerateSpan(t0, t1)) return 0.0;
+  return (t - t0) / (t1 - t0);
+}
+
+double Lerp(double a0, double a1, double s) { return a0 + (a1 - a0) * s; }
+
+WKSPointZ Lerp(const WKSPointZ& p0, const WKSPointZ& p1, double s) {
+  return {Lerp(p0.X, p1.X, s), Lerp(p0.Y, p1.Y, s), Lerp(p0.Z, p1.Z, s)};
+}
+
+double InterpolateLinear(double a0, double a1, double t0, double t1, double t) {
+  return Lerp(a0, a1, InterpolationFraction(t0, t1, t));
+}
+
+WKSPointZ InterpolateLinear(const WKSPointZ& p0, const WKSPointZ& p1, double t0, double t1,
+                            double t) {
+  return Lerp(p0, p1, InterpolationFraction(t0, t1, t));
+}
+
+void WrapAngles(double& a0, double& a1) {
+  if (std::fabs(a1 - a0) <= kAngleWrapThreshold) return;
+  if (a0 > a1)
+    a0 -= kAngleWrapStep;
+  else
+    a1 -= kAngleWrapStep;
+}
+
+double InterpolateAngle(double a0, double a1, double t0, double t1, double t) {
+  WrapAngles(a0, a1);
+  return InterpolateLinear(a0, a1, t0, t1, t);
+}
+
+double BezierEase(double a0, double a1, double t0, double t1, double t) {
+  if (DegenerateSpan(t0, t1)) return a0;
+  const double s = (t - t0) / (t1 - t0);
+  const double c1 = a0 + kHandleFactor * (a1 - a0);
+  const double c2 = a1 - kHandleFactor * (a1 - a0);
+  return Cubic(a0, c1, c2, a1, s);
+}
+
+double EaseAngle(double a0, double a1, double t0, double t1, double t) {
+  WrapAngles(a0, a1);
+  return BezierEase(a0, a1, t0, t1, t);
+}
+
+WKSPointZ BezierPoint(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
+                      const WKSPointZ& next, bool noPrevious, bool noNext, double t0, double t1,
+                      double t) {
+  const WKSPointZ c1 = p0 + Handle(noPrevious, p1 - prev, p1 - p0);
+  const WKSPointZ c2 = p1 + Handle(noNext, p0 - next, p0 - p1);
+  if (DegenerateSpan(t0, t1)) return p0;
+  const double s = (t - t0) / (t1 - t0);
+  return {Cubic(p0.X, c1.X, c2.X, p1.X, s), Cubic(p0.Y, c1.Y, c2.Y, p1.Y, s),
+          Cubic(p0.Z, c1.Z, c2.Z, p1.Z, s)};
+}
+
+HRESULT ReadPoint(IGeoPoint* point, WKSPointZ& out) {
+  if (!point) return E_INVALIDARG;
+  HRESULT hr = point->QueryCoords(&out.X, &out.Y);
+  if (SUCCEEDED(hr)) hr = point->GetZ(&out.Z);
+  return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT MakePoint(const WKSPointZ& p, ComPtr<IGeoPoint>& out) {
+  out = nullptr;
+  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
+  if (!point) return E_FAIL;
+  HRESULT hr = point->PutCoords(p.X, p.Y);
+  if (SUCCEEDED(hr)) hr = point->PutZ(p.Z);
+  if (FAILED(hr)) return hr;
+  out = std::move(point);
+  return S_OK;
+}
+
+HRESULT InterpolatePointLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1, double t,
+                               ComPtr<IGeoPoint>& out) {
+  return TwoPointHelper(&PointLinear, a, b, t0, t1, t, out);
+}
+
+HRESULT InterpolateRotationLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1, double t,
+                                  ComPtr<IGeoPoint>& out) {
+  return TwoPointHelper(&RotationLinear, a, b, t0, t1, t, out);
+}
+
+HRESULT InterpolatePointSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1, IGeoPoint* next,
+                               bool noPrevious, bool noNext, double t0, double t1, double t,
+                               ComPtr<IGeoPoint>& out) {
+  out = nullptr;
+  WKSPointZ p[4];
+  const HRESULT hr = ReadPoints({prev, p0, p1, next}, p);
+  if (FAILED(hr)) return hr;
+  return MakePoint(BezierPoint(p[0], p[1], p[2], p[3], noPrevious, noNext, t0, t1, t), out);
+}
+
+HRESULT InterpolateRotationSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1, IGeoPoint* next,
+                                  bool /*noPrevious*/, bool /*noNext*/, double t0, double t1,
+                                  double t, ComPtr<IGeoPoint>& out) {
+  out = nullptr;
+  WKSPointZ p[4];
+  const HRESULT hr = ReadPoints({prev, p0, p1, next}, p);
+  if (FAILED(hr)) return hr;
+  return MakePoint(RotationEase(p[1], p[2], t0, t1, t), out);
+}
+
+}  // namespace stratix
