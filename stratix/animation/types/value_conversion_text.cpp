@@ -14,24 +14,51 @@ namespace stratix::value_conversion {
 
 namespace {
 
-// Component accessors, in component order.
-using PointRead = HRESULT (IGeoPoint::*)(double*);
-using PointWrite = HRESULT (IGeoPoint::*)(double);
-using EnvelopeRead = HRESULT (IGeoEnvelope::*)(double*);
-using EnvelopeWrite = HRESULT (IGeoEnvelope::*)(double);
-using ChannelRead = HRESULT (IHostRgbColor::*)(LONG*);
-using ChannelWrite = HRESULT (IHostRgbColor::*)(LONG);
-
-constexpr PointRead kPointReads[] = {&IGeoPoint::GetX, &IGeoPoint::GetY, &IGeoPoint::GetZ};
-constexpr PointWrite kPointWrites[] = {&IGeoPoint::PutX, &IGeoPoint::PutY, &IGeoPoint::PutZ};
-constexpr EnvelopeRead kEnvelopeReads[] = {&IGeoEnvelope::GetXMin, &IGeoEnvelope::GetYMin,
-                                           &IGeoEnvelope::GetXMax, &IGeoEnvelope::GetYMax};
-constexpr EnvelopeWrite kEnvelopeWrites[] = {&IGeoEnvelope::PutXMin, &IGeoEnvelope::PutYMin,
-                                             &IGeoEnvelope::PutXMax, &IGeoEnvelope::PutYMax};
-constexpr ChannelRead kChannelReads[] = {&IHostRgbColor::GetRed, &IHostRgbColor::GetGreen,
-                                         &IHostRgbColor::GetBlue};
-constexpr ChannelWrite kChannelWrites[] = {&IHostRgbColor::PutRed, &IHostRgbColor::PutGreen,
-                                           &IHostRgbColor::PutBlue};
+// One component of a value object, by component slot (ComponentSlot).
+HRESULT ReadComponent(IGeoPoint* point, LONG slot, double* value) {
+  switch (slot) {
+    case 0: return point->GetX(value);
+    case 1: return point->GetY(value);
+    default: return point->GetZ(value);
+  }
+}
+HRESULT WriteComponent(IGeoPoint* point, LONG slot, double value) {
+  switch (slot) {
+    case 0: return point->PutX(value);
+    case 1: return point->PutY(value);
+    default: return point->PutZ(value);
+  }
+}
+HRESULT ReadComponent(IGeoEnvelope* envelope, LONG slot, double* value) {
+  switch (slot) {
+    case 0: return envelope->GetXMin(value);
+    case 1: return envelope->GetYMin(value);
+    case 2: return envelope->GetXMax(value);
+    default: return envelope->GetYMax(value);
+  }
+}
+HRESULT WriteComponent(IGeoEnvelope* envelope, LONG slot, double value) {
+  switch (slot) {
+    case 0: return envelope->PutXMin(value);
+    case 1: return envelope->PutYMin(value);
+    case 2: return envelope->PutXMax(value);
+    default: return envelope->PutYMax(value);
+  }
+}
+HRESULT ReadComponent(IHostRgbColor* color, LONG slot, LONG* value) {
+  switch (slot) {
+    case 0: return color->GetRed(value);
+    case 1: return color->GetGreen(value);
+    default: return color->GetBlue(value);
+  }
+}
+HRESULT WriteComponent(IHostRgbColor* color, LONG slot, LONG value) {
+  switch (slot) {
+    case 0: return color->PutRed(value);
+    case 1: return color->PutGreen(value);
+    default: return color->PutBlue(value);
+  }
+}
 
 const OLECHAR* TextOf(BSTR text) { return text ? text : u""; }
 
@@ -59,12 +86,12 @@ HRESULT ObjectComponentText(IKeyframe* keyframe, LONG index, LONG valueType, LON
     ComPtr<IGeoPoint> point;
     hr = keyframe->GetPointValue(index, point.put());
     if (FAILED(hr) || !point) return FAILED(hr) ? hr : S_FALSE;
-    hr = (point.get()->*kPointReads[slot])(&coordinate);
+    hr = ReadComponent(point.get(), slot, &coordinate);
   } else if (valueType == PropertyTypeEnvelope) {
     ComPtr<IGeoEnvelope> envelope;
     hr = keyframe->GetEnvelopeValue(index, envelope.put());
     if (FAILED(hr) || !envelope) return FAILED(hr) ? hr : S_FALSE;
-    hr = (envelope.get()->*kEnvelopeReads[slot])(&coordinate);
+    hr = ReadComponent(envelope.get(), slot, &coordinate);
   } else {
     ComPtr<IHostColor> color;
     hr = keyframe->GetColorValue(index, color.put());
@@ -72,7 +99,7 @@ HRESULT ObjectComponentText(IKeyframe* keyframe, LONG index, LONG valueType, LON
     ComPtr<IHostRgbColor> channels = color.query<IHostRgbColor>();
     if (!channels) return E_FAIL;
     LONG channel = 0;
-    hr = (channels.get()->*kChannelReads[slot])(&channel);
+    hr = ReadComponent(channels.get(), slot, &channel);
     if (FAILED(hr)) return hr;
     return Finish(LongToText(channel), text);
   }
@@ -139,14 +166,14 @@ HRESULT StoreObjectComponent(IKeyframe* keyframe, LONG index, LONG valueType, LO
     ComPtr<IGeoPoint> point;
     hr = keyframe->GetPointValue(index, point.put());
     if (FAILED(hr) || !point) return FAILED(hr) ? hr : E_FAIL;
-    hr = (point.get()->*kPointWrites[slot])(TextToDouble(text));
+    hr = WriteComponent(point.get(), slot, TextToDouble(text));
     return FAILED(hr) ? hr : keyframe->SetPointValue(index, point.get());
   }
   if (valueType == PropertyTypeEnvelope) {
     ComPtr<IGeoEnvelope> envelope;
     hr = keyframe->GetEnvelopeValue(index, envelope.put());
     if (FAILED(hr) || !envelope) return FAILED(hr) ? hr : E_FAIL;
-    hr = (envelope.get()->*kEnvelopeWrites[slot])(TextToDouble(text));
+    hr = WriteComponent(envelope.get(), slot, TextToDouble(text));
     return FAILED(hr) ? hr : keyframe->SetEnvelopeValue(index, envelope.get());
   }
   const LONG channel = TextToLong(text);
@@ -155,7 +182,7 @@ HRESULT StoreObjectComponent(IKeyframe* keyframe, LONG index, LONG valueType, LO
   if (FAILED(hr) || !color) return FAILED(hr) ? hr : E_FAIL;
   ComPtr<IHostRgbColor> channels = color.query<IHostRgbColor>();
   if (!channels) return E_FAIL;
-  hr = (channels.get()->*kChannelWrites[slot])(channel);
+  hr = WriteComponent(channels.get(), slot, channel);
   return FAILED(hr) ? hr : keyframe->SetColorValue(index, color.get());
 }
 
