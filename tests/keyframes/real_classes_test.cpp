@@ -16,6 +16,8 @@ struct KeyframeClass {
   LONG count;
 };
 
+void PrintTo(const KeyframeClass& c, std::ostream* os) { *os << c.name; }
+
 const KeyframeClass kKeyframeClasses[] = {
     {"TestKeyframe", &CLSID_TestKeyframe, &CLSID_TestAnimationType, 8},
     {"Bookmark3D", &CLSID_Bookmark3D, &CLSID_AnimationTypeCamera, 8},

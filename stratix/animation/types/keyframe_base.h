@@ -69,7 +69,6 @@
 #include "stratix/interfaces/keyframe.h"
 #include "stratix/module/unknown.h"
 
-#include <cmath>
 #include <span>
 
 // In-process access to the object behind a library keyframe's interfaces.
@@ -314,7 +313,7 @@ class KeyframeBase : public Unknown,
     const Derived* keyframe = SameClass(other, holder);
     if (!keyframe) return E_INVALIDARG;
     bool same = false;
-    const HRESULT hr = derived().ValuesEqual(*keyframe, same);
+    const HRESULT hr = GuardCall([&] { return derived().ValuesEqual(*keyframe, same); });
     if (FAILED(hr)) return hr;
     *equal = same ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
