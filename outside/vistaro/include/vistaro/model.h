@@ -1,0 +1,87 @@
+// The reference host's scene model, as the host program (and a test) builds it: scenes,
+// layers and group layers, viewers. Every object is a reference-counted COM object used
+// through the host interfaces of stratix/host/scene.h and vistaro/interfaces.h.
+//
+// Loading libvistaro_model.so offers the library's classes (libstratix.so) and the host's
+// own (TransparencyFilter) to ObCreateInstance as in-process class providers; unloading it
+// withdraws them.
+#pragma once
+
+#include "platform/com.h"
+#include "stratix/host/scene.h"
+#include "vistaro/interfaces.h"
+
+#define VISTARO_API __attribute__((visibility("default")))
+
+namespace vistaro {
+
+// A box in world units; NaN z bounds are taken as 0.
+struct Extent {
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+};
+
+// A new empty scene: no layers, no viewers, a scene graph with the default settings
+// (vertical exaggeration 1, sun from azimuth 315 and inclination 45 degrees, contrast 50,
+// black background). The scene answers IHostScene, IHostSceneViewers, IHostDocument,
+// IAnimationContainer and IHostViewRefresh; its scene graph IHostSceneGraph,
+// IHostSceneDisplay and ISceneGraphNodes.
+VISTARO_API HRESULT CreateScene(IHostScene** scene);
+
+// A new visible layer without an extent, in no scene yet (IHostScene::AddLayer adds it).
+// It answers IHostLayer, IHostLayerExtent, ILayerExtensions, ILayerDisplayFilter and
+// ILayerTransparency.
+VISTARO_API HRESULT CreateLayer(const OLECHAR* name, IHostLayer** layer);
+// The same for a group layer (also answers IVistaroGroupLayer): other layers can be
+// added under it.
+VISTARO_API HRESULT CreateGroupLayer(const OLECHAR* name, IHostLayer** layer);
+
+// A new viewer with a camera of its own made through the library (CLSID_Camera); E_FAIL
+// when the library's camera class cannot be reached. It answers IHostViewer and
+// IVistaroViewer (redraw counts).
+VISTARO_API HRESULT CreateViewer(const OLECHAR* caption, IHostViewer** viewer);
+
+// Creates a layer, gives it its extent (when not null) and visibility and adds it under
+// parent (a group layer of the scene; null: the top level).
+VISTARO_API HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
+                             const Extent* extent, VARIANT_BOOL visible, IHostLayer** layer);
+VISTARO_API HRESULT AddGroupLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
+                                  VARIANT_BOOL visible, IHostLayer** layer);
+// Creates a viewer and adds it at the end of the scene's viewers (the first is the main one).
+VISTARO_API HRESULT AddViewer(IHostScene* scene, const OLECHAR* caption, IHostViewer** viewer);
+
+// How many redraws the viewer was asked for; -1 when it is not a host viewer.
+VISTARO_API LONG RedrawCount(IHostViewer* viewer);
+
+// Builds a scene step by step. Each step returns the new object, empty on failure.
+class SceneBuilder {
+ public:
+  SceneBuilder() { CreateScene(scene_.put()); }
+
+  explicit operator bool() const { return bool(scene_); }
+  IHostScene* scene() const { return scene_.get(); }
+
+  ComPtr<IHostLayer> Layer(const OLECHAR* name, IHostLayer* parent = nullptr,
+                           const Extent* extent = nullptr, bool visible = true) const {
+    ComPtr<IHostLayer> layer;
+    AddLayer(scene_.get(), parent, name, extent, visible ? VARIANT_TRUE : VARIANT_FALSE,
+             layer.put());
+    return layer;
+  }
+  ComPtr<IHostLayer> Group(const OLECHAR* name, IHostLayer* parent = nullptr,
+                           bool visible = true) const {
+    ComPtr<IHostLayer> layer;
+    AddGroupLayer(scene_.get(), parent, name, visible ? VARIANT_TRUE : VARIANT_FALSE,
+                  layer.put());
+    return layer;
+  }
+  ComPtr<IHostViewer> Viewer(const OLECHAR* caption) const {
+    ComPtr<IHostViewer> viewer;
+    AddViewer(scene_.get(), caption, viewer.put());
+    return viewer;
+  }
+
+ private:
+  ComPtr<IHostScene> scene_;
+};
+
+}  // namespace vistaro

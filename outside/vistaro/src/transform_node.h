@@ -1,0 +1,43 @@
+// A transform node (kind SceneNodeKindTransform): its children are scaled, rotated about
+// the centre and translated. A new node is enabled and the identity.
+#pragma once
+
+#include "node.h"
+
+namespace vistaro {
+
+class TransformNode final : public Node, public ITransformNode {
+ public:
+  TransformNode() : Node(SceneNodeKindTransform) {}
+  VISTARO_FORWARD_IUNKNOWN(Node)
+
+  HRESULT SetEnabled(VARIANT_BOOL enabled) override;
+  HRESULT SetScale(double x, double y, double z) override;
+  HRESULT SetRotation(double z, double y, double x) override;
+  HRESULT SetTranslation(double x, double y, double z) override;
+  HRESULT Reset(VARIANT_BOOL resetScale, VARIANT_BOOL resetRotation, double x, double y,
+                double z) override;
+  HRESULT SetCenter(double x, double y, double z) override;
+  HRESULT SetChanging(VARIANT_BOOL changing) override;
+  HRESULT GetEnabled(VARIANT_BOOL* enabled) override;
+  HRESULT GetScale(double* x, double* y, double* z) override;
+  HRESULT GetRotation(double* z, double* y, double* x) override;
+  HRESULT GetTranslation(double* x, double* y, double* z) override;
+  HRESULT GetCenter(double* x, double* y, double* z) override;
+  HRESULT GetChanging(VARIANT_BOOL* changing) override;
+
+  Affine ChildTransform(const Affine& toWorld) const override;
+
+ protected:
+  void* FindExtra(REFIID iid) override;
+
+ private:
+  bool enabled_ = true;
+  bool changing_ = false;
+  Vec3 scale_{1, 1, 1};
+  Vec3 rotation_{};  // x, y, z
+  Vec3 translation_{};
+  Vec3 centre_{};
+};
+
+}  // namespace vistaro

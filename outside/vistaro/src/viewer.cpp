@@ -1,0 +1,48 @@
+#include "viewer.h"
+
+#include "stratix/interfaces/classes.h"
+
+namespace vistaro {
+
+HRESULT Viewer::GetCaption(BSTR* caption) {
+  if (!caption) return E_POINTER;
+  *caption = caption_.MakeBSTR();
+  return *caption ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT Viewer::SetCaption(BSTR caption) {
+  try {
+    caption_ = String(std::u16string_view(caption ? caption : u"", SysStringLen(caption)));
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+HRESULT Viewer::GetCamera(ICamera** camera) {
+  if (!camera) return E_POINTER;
+  return camera_.copy_to(camera);
+}
+
+HRESULT Viewer::Redraw(VARIANT_BOOL now) {
+  ++redraws_;
+  if (now) ++immediateRedraws_;
+  return S_OK;
+}
+
+HRESULT Viewer::GetRedrawCount(LONG* total, LONG* now) {
+  if (!total || !now) return E_POINTER;
+  *total = redraws_;
+  *now = immediateRedraws_;
+  return S_OK;
+}
+
+HRESULT NewViewer(const OLECHAR* caption, IHostViewer** viewer) {
+  if (!viewer) return E_POINTER;
+  *viewer = nullptr;
+  ComPtr<ICamera> camera = ObCreate<ICamera>(CLSID_Camera);
+  if (!camera) return E_FAIL;
+  return HandOut<IHostViewer>(MakeObject<Viewer>(caption, std::move(camera)), viewer);
+}
+
+}  // namespace vistaro
