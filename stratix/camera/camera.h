@@ -170,6 +170,13 @@ class Camera final : public Unknown,
   void RebuildWorkingExtent();
   void FitDisplayedExtent();
   void SetBaseExtentFromScene(IGeoEnvelope* extent);
+  // Shared by navigation and mapping (camera_mapping.cpp): a coordinate truncated toward
+  // zero to a pixel (false when it is not a number or lies outside LONG), a point's
+  // x, y and z, and the sphere test of the visibility queries (distance: from the eye
+  // to the sphere's surface, 0 inside).
+  static bool ToPixel(double coordinate, LONG* pixel);
+  static HRESULT ReadPointZ(IGeoPoint* point, WKSPointZ* p);
+  bool SphereInView(const WKSPointZ& centre, double radius, double* distance);
 
   // Fields, in this order (the camera's own state; see the class comment).
   double rollAngle_ = 0;

@@ -1,27 +1,267 @@
-// Screen and world mapping: visibility, distances and pick rays. These operations answer
-// E_NOTIMPL in this build.
+// Screen and world mapping: pick rays through pixels, visibility of boxes and spheres,
+// and distances from the eye. The queries change no camera state except the probe
+// point and (in the sphere test) the view offset, refreshed from observer and target.
 #include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_math.h"
+#include "stratix/camera/camera_objects.h"
+#include "stratix/module/constants.h"
+
+#include <cmath>
 
 namespace stratix {
 
-HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope*, VARIANT_BOOL*) { return E_NOTIMPL; }
+namespace {
 
-HRESULT Camera::IsSphereVisible(IGeoPoint*, double, VARIANT_BOOL*) { return E_NOTIMPL; }
+// pi / 180 for the focal length; the cut-off below which a sphere is too small for its
+// distance; the height of ortho ray origins above the displayed extent's top.
+constexpr double kFocalRadiansPerDegree = 0.017453292519943295;
+constexpr double kTinySphereRatio = 1e-9;
+constexpr double kOrthoOriginLift = 0.1;
+constexpr double kOrthoOriginFactor = 10.0;
 
-HRESULT Camera::GetDistanceToEnvelope(IGeoEnvelope*, double*) { return E_NOTIMPL; }
+struct Bounds {
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+};
 
-HRESULT Camera::GetDistanceToSphere(IGeoPoint*, double, double*) { return E_NOTIMPL; }
+// The six bounds of an envelope; a z bound that is not a number counts as 0, as for the
+// default view of an extent, so a plan-only box is tested at height 0.
+HRESULT ReadBounds(IGeoEnvelope* envelope, Bounds* b) {
+  HRESULT hr = envelope->QueryCoords(&b->xmin, &b->ymin, &b->xmax, &b->ymax);
+  if (SUCCEEDED(hr)) hr = envelope->GetZMin(&b->zmin);
+  if (SUCCEEDED(hr)) hr = envelope->GetZMax(&b->zmax);
+  if (FAILED(hr)) return hr;
+  if (std::isnan(b->zmin)) b->zmin = 0;
+  if (std::isnan(b->zmax)) b->zmax = 0;
+  return S_OK;
+}
 
-HRESULT Camera::GetDistanceToPoint(IGeoPoint*, double, double*) { return E_NOTIMPL; }
+WKSPointZ CentreOf(const Bounds& b) {
+  return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, (b.zmin + b.zmax) / 2};
+}
 
-HRESULT Camera::GetRayDirection(LONG, LONG, IGeoVector3D*) { return E_NOTIMPL; }
+bool IsNullOrEmpty(IGeoEnvelope* envelope) {
+  if (!envelope) return true;
+  VARIANT_BOOL empty = VARIANT_TRUE;
+  return FAILED(envelope->IsEmpty(&empty)) || empty != VARIANT_FALSE;
+}
 
-HRESULT Camera::GetRayDirectionAtPoint(IGeoPoint*, IGeoVector3D**) { return E_NOTIMPL; }
+VARIANT_BOOL AsVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
-HRESULT Camera::GetRay(LONG, LONG, IGeoRay**) { return E_NOTIMPL; }
+double Determinant(const WKSPointZ& c0, const WKSPointZ& c1, const WKSPointZ& c2) {
+  return Dot(c0, c1 % c2);
+}
 
-HRESULT Camera::GetSphereVisibility(WKSPointZ*, double, VARIANT_BOOL*, double*) {
-  return E_NOTIMPL;
+// Solves the system whose rows are r, u and f for the right-hand side (px, py, pf) by
+// Cramer's rule. False when the system is singular or the solution is not finite.
+bool SolveRows(const WKSPointZ& r, const WKSPointZ& u, const WKSPointZ& f,
+               const WKSPointZ& rhs, WKSPointZ* d) {
+  const WKSPointZ c0{r.X, u.X, f.X};
+  const WKSPointZ c1{r.Y, u.Y, f.Y};
+  const WKSPointZ c2{r.Z, u.Z, f.Z};
+  const double det = Determinant(c0, c1, c2);
+  if (det == 0 || !std::isfinite(det)) return false;
+  *d = {Determinant(rhs, c1, c2) / det, Determinant(c0, rhs, c2) / det,
+        Determinant(c0, c1, rhs) / det};
+  return std::isfinite(d->X) && std::isfinite(d->Y) && std::isfinite(d->Z);
+}
+
+}  // namespace
+
+bool Camera::ToPixel(double coordinate, LONG* pixel) {
+  // The open range (-2^31 - 1, 2^31) truncates into LONG; NaN fails both tests.
+  if (!(coordinate > -2147483649.0 && coordinate < 2147483648.0)) return false;
+  *pixel = static_cast<LONG>(coordinate);
+  return true;
+}
+
+HRESULT Camera::ReadPointZ(IGeoPoint* point, WKSPointZ* p) {
+  double x = 0, y = 0, z = 0;
+  HRESULT hr = point->QueryCoords(&x, &y);
+  if (SUCCEEDED(hr)) hr = point->GetZ(&z);
+  if (FAILED(hr)) return hr;
+  *p = {x, y, z};
+  return S_OK;
+}
+
+// Inside the sphere: visible at distance 0. A sphere too small for its distance: not
+// visible. Otherwise visible when the angle between the line of sight and the direction
+// to the centre is at most the sphere's angular radius plus half the diagonal field of
+// view (a circular cone that contains the whole rectangular view).
+bool Camera::SphereInView(const WKSPointZ& centre, double radius, double* distance) {
+  const WKSPointZ v = observer_ - centre;
+  const double dist2 = Dot(v, v);
+  const double r2 = radius * radius;
+  if (r2 >= dist2) {
+    *distance = 0;
+    return true;
+  }
+  const double dist = std::sqrt(dist2);
+  *distance = dist - radius;
+  if (r2 != 0 && r2 / dist2 < kTinySphereRatio) return false;
+  const double alpha = std::asin(radius / dist);
+  const double beta = RadiansPerDegree * 0.5 * viewFieldAngle_;
+  viewOffset_ = observer_ - target_;
+  return Dot(v, viewOffset_) >= camera_math::Length(viewOffset_) * dist * std::cos(alpha + beta);
+}
+
+// Ortho: straight down. Perspective: the pinhole ray through the pixel, from the system
+// R . d = px, U . d = py, F . d = f (F forward, R = F x up, U = up as stored). A
+// degenerate camera (no line of sight, an empty or parallel up direction, a field angle
+// of 0) has no such ray: the vector receives (0, 0, 0) and the result is E_FAIL.
+HRESULT Camera::GetRayDirection(LONG x, LONG y, IGeoVector3D* direction) {
+  if (!direction) return E_POINTER;
+  if (IsOrtho()) return direction->PutComponents(0, 0, -1);
+  const double w = viewportWidth_;
+  const double h = viewportHeight_;
+  const double px = x - w * 0.5;
+  const double py = h * 0.5 - y;
+  const double f =
+      (std::sqrt(w * w + h * h) * 0.5) / std::tan(viewFieldAngle_ * kFocalRadiansPerDegree * 0.5);
+  const WKSPointZ forward = viewOffset_.Scale(-1);
+  const WKSPointZ right = forward % upDirection_;
+  WKSPointZ d;
+  if (!SolveRows(right, upDirection_, forward, {px, py, f}, &d)) {
+    direction->PutComponents(0, 0, 0);
+    return E_FAIL;
+  }
+  return direction->PutComponents(d.X, d.Y, d.Z);
+}
+
+// The pixel is the point's (x, y) truncated toward zero.
+HRESULT Camera::GetRayDirectionAtPoint(IGeoPoint* pixel, IGeoVector3D** direction) {
+  if (!pixel || !direction) return E_POINTER;
+  *direction = nullptr;
+  double x = 0, y = 0;
+  HRESULT hr = pixel->QueryCoords(&x, &y);
+  if (FAILED(hr)) return hr;
+  LONG px = 0, py = 0;
+  if (!ToPixel(x, &px) || !ToPixel(y, &py)) return E_INVALIDARG;
+  ComPtr<IGeoVector3D> vector;
+  hr = ObCreateInstance(CLSID_Vector3DGeometry, nullptr, CLSCTX_ALL, IID_IGeoVector3D,
+                        vector.put_void());
+  if (FAILED(hr)) return hr;
+  if (!vector) return E_FAIL;
+  hr = Self()->GetRayDirection(px, py, vector.get());
+  if (FAILED(hr)) return hr;
+  *direction = vector.detach();
+  return S_OK;
+}
+
+// Perspective rays start at the observer; ortho rays well above the scene, over the
+// world point under the pixel.
+HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
+  if (!ray) return E_POINTER;
+  *ray = nullptr;
+  ComPtr<IGeoRay> result;
+  if (FAILED(ObCreateInstance(CLSID_RayGeometry, nullptr, CLSCTX_ALL, IID_IGeoRay,
+                              result.put_void())) ||
+      !result)
+    return E_FAIL;
+  ComPtr<IGeoVector3D> vector;
+  ComPtr<IGeoPoint> origin;
+  HRESULT hr = CreateOutsideObject(CLSID_Vector3DGeometry, vector);
+  if (SUCCEEDED(hr)) hr = CreateOutsideObject(CLSID_PointGeometry, origin);
+  if (SUCCEEDED(hr)) hr = Self()->GetRayDirection(x, y, vector.get());
+  if (FAILED(hr)) return hr;
+  WKSPointZ start = observer_;
+  if (IsOrtho()) {
+    const double s = orthoScale_;
+    if (!(s > 0) || !std::isfinite(s)) return E_FAIL;
+    start = {x / s + displayedXMin_, (viewportHeight_ - y) / s + displayedYMin_,
+             (displayedZMax_ + kOrthoOriginLift) * kOrthoOriginFactor};
+  }
+  hr = origin->PutCoords(start.X, start.Y);
+  if (SUCCEEDED(hr)) hr = origin->PutZ(start.Z);
+  if (SUCCEEDED(hr)) hr = result->SetOrigin(origin.get());
+  if (SUCCEEDED(hr)) hr = result->SetVector(vector.get());
+  if (FAILED(hr)) return hr;
+  *ray = result.detach();
+  return S_OK;
+}
+
+// Ortho: whether the x-y rectangles of the envelope and the displayed extent overlap
+// (touching counts). Perspective: the sphere test for the box's circumscribed sphere.
+HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible) {
+  if (!visible) return E_POINTER;
+  *visible = VARIANT_FALSE;
+  if (IsNullOrEmpty(envelope)) return S_FALSE;
+  Bounds b{};
+  if (IsOrtho()) {
+    if (IsNullOrEmpty(baseOrthoExtent_.get())) return S_FALSE;
+    const HRESULT hr = envelope->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax);
+    if (FAILED(hr)) return hr;
+    const bool overlap = b.xmin <= displayedXMax_ && displayedXMin_ <= b.xmax &&
+                         b.ymin <= displayedYMax_ && displayedYMin_ <= b.ymax;
+    *visible = AsVariantBool(overlap);
+    return overlap ? S_OK : S_FALSE;
+  }
+  if (observer_ == target_) return S_FALSE;
+  HRESULT hr = ReadBounds(envelope, &b);
+  if (FAILED(hr)) return hr;
+  const WKSPointZ c = CentreOf(b);
+  probePoint_ = c;
+  ComPtr<IGeoPoint> point;
+  hr = CreateOutsideObject(CLSID_PointGeometry, point);
+  if (SUCCEEDED(hr)) hr = point->PutCoords(c.X, c.Y);
+  if (SUCCEEDED(hr)) hr = point->PutZ(c.Z);
+  if (FAILED(hr)) return hr;
+  const double r = camera_math::Length(WKSPointZ{b.xmin, b.ymin, b.zmin} - c);
+  return Self()->IsSphereVisible(point.get(), r, visible);
+}
+
+HRESULT Camera::IsSphereVisible(IGeoPoint* centre, double radius, VARIANT_BOOL* visible) {
+  if (!centre) return E_INVALIDARG;
+  if (!visible) return E_POINTER;
+  WKSPointZ c;
+  const HRESULT hr = ReadPointZ(centre, &c);
+  if (FAILED(hr)) return hr;
+  probePoint_ = c;
+  double distance = 0;
+  *visible = AsVariantBool(SphereInView(probePoint_, radius, &distance));
+  return S_OK;
+}
+
+HRESULT Camera::GetSphereVisibility(WKSPointZ* centre, double radius, VARIANT_BOOL* visible,
+                                    double* distance) {
+  if (!centre || !visible || !distance) return E_POINTER;
+  *visible = AsVariantBool(SphereInView(*centre, radius, distance));
+  return S_OK;
+}
+
+// From the eye to the envelope's centre.
+HRESULT Camera::GetDistanceToEnvelope(IGeoEnvelope* envelope, double* distance) {
+  if (!envelope) return E_INVALIDARG;
+  if (!distance) return E_POINTER;
+  Bounds b{};
+  const HRESULT hr = ReadBounds(envelope, &b);
+  if (FAILED(hr)) return hr;
+  probePoint_ = CentreOf(b);
+  *distance = camera_math::Length(probePoint_ - observer_);
+  return S_OK;
+}
+
+// From the eye to the sphere's surface; 0 from inside.
+HRESULT Camera::GetDistanceToSphere(IGeoPoint* centre, double radius, double* distance) {
+  if (!centre || !distance) return E_POINTER;
+  WKSPointZ c;
+  const HRESULT hr = ReadPointZ(centre, &c);
+  if (FAILED(hr)) return hr;
+  probePoint_ = c;
+  const double d = camera_math::Length(observer_ - probePoint_) - radius;
+  *distance = d < 0 ? 0 : d;
+  return S_OK;
+}
+
+HRESULT Camera::GetDistanceToPoint(IGeoPoint* point, double /*unused*/, double* distance) {
+  if (!point) return E_INVALIDARG;
+  if (!distance) return E_POINTER;
+  WKSPointZ p;
+  const HRESULT hr = ReadPointZ(point, &p);
+  if (FAILED(hr)) return hr;
+  probePoint_ = p;
+  *distance = camera_math::Length(observer_ - probePoint_);
+  return S_OK;
 }
 
 }  // namespace stratix
