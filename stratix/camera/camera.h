@@ -170,6 +170,15 @@ class Camera final : public Unknown,
   void RebuildWorkingExtent();
   void FitDisplayedExtent();
   void SetBaseExtentFromScene(IGeoEnvelope* extent);
+  // OpenGL set-up (camera_projection.cpp, camera_stereo.cpp, camera_gl_ortho.cpp).
+  // The perspective (mono) or the stereo frustum on the loaded projection matrix.
+  void LoadPerspective(double nearPlane, double farPlane, double fovy, double aspect);
+  // The off-axis frustum of the current eye; also computes that eye's offset.
+  void LoadStereoFrustum(double nearPlane, double farPlane, double fovy, double aspect);
+  // glViewport for the current eye (split side by side in stereo mode 2, format 3).
+  void ApplyViewport();
+  // The orthographic projection of the ortho view for a non-empty scene extent.
+  void ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& origin);
   // Shared by navigation and mapping (camera_mapping.cpp): a coordinate truncated toward
   // zero to a pixel (false when it is not a number or lies outside LONG), a point's
   // x, y and z, and the sphere test of the visibility queries (distance: from the eye

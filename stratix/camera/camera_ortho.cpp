@@ -1,17 +1,52 @@
-// The orthographic top view: the working extent (base extent zoomed and panned), its fit
-// to the viewport and the base extent taken from the scene. The ortho operations of
-// ICamera3 answer E_NOTIMPL in this build.
+// The orthographic top view: the base extent B taken from the scene, the working extent W
+// (B zoomed about its centre and moved by the pan), the displayed extent D (W fitted to
+// the viewport's aspect), the ortho scale (pixels per world unit) and the operations that
+// read and set the displayed box.
 #include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_gl.h"
+#include "stratix/camera/camera_objects.h"
+#include "stratix/camera/ortho_math.h"
+
+#include <cmath>
+#include <limits>
 
 namespace stratix {
 
-// The ortho scale for the current state; nothing is recomputed in this build, so it is
-// 1 without a usable base extent and the stored scale otherwise.
+namespace {
+
+// Keeps a depth range of at least one machine epsilon at the top of a flat scene.
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// Depth of the view box below the scene's bottom.
+constexpr double kDepthMargin = 0.1;
+
+// A scene without heights (z not a number) is taken as lying at z = 0.
+double HeightOrZero(double z) { return std::isnan(z) ? 0 : z; }
+
+HRESULT ReadRect(IGeoEnvelope* envelope, ortho_math::Rect& r) {
+  return envelope->QueryCoords(&r.xmin, &r.ymin, &r.xmax, &r.ymax);
+}
+
+}  // namespace
+
+// s for the current state, stored and returned: W rebuilt and measured against the
+// viewport when a non-empty base extent exists, else 1.
 double Camera::UpdateOrthoScale() {
+  double s = 1.0;
   VARIANT_BOOL empty = VARIANT_TRUE;
-  if (!baseOrthoExtent_ || FAILED(baseOrthoExtent_->IsEmpty(&empty)) || empty != VARIANT_FALSE)
-    return 1.0;
-  return orthoScale_;
+  if (baseOrthoExtent_ && SUCCEEDED(baseOrthoExtent_->IsEmpty(&empty)) &&
+      empty == VARIANT_FALSE) {
+    RebuildWorkingExtent();
+    double width = std::numeric_limits<double>::quiet_NaN();
+    double height = width;
+    if (workingOrthoExtent_) {
+      workingOrthoExtent_->GetWidth(&width);
+      workingOrthoExtent_->GetHeight(&height);
+    }
+    s = ortho_math::PixelsPerUnit(viewportWidth_, viewportHeight_, width, height);
+  }
+  orthoScale_ = s;
+  return s;
 }
 
 // W = B zoomed about its centre and moved by the pan; C = W's centre; D refitted.
@@ -20,34 +55,23 @@ void Camera::RebuildWorkingExtent() {
   baseOrthoExtent_->CopyTo(workingOrthoExtent_.get());
   workingOrthoExtent_->Expand(orthoZoom_, orthoZoom_, VARIANT_TRUE);
   workingOrthoExtent_->Offset(orthoPanX_, orthoPanY_);
-  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  workingOrthoExtent_->QueryCoords(&xmin, &ymin, &xmax, &ymax);
-  orthoCentre_ = {(xmin + xmax) * 0.5, (ymin + ymax) * 0.5, 0};
+  ortho_math::Rect w{0, 0, 0, 0};
+  ReadRect(workingOrthoExtent_.get(), w);
+  orthoCentre_ = {(w.xmin + w.xmax) * 0.5, (w.ymin + w.ymax) * 0.5, 0};
   FitDisplayedExtent();
 }
 
-// D's x-y rectangle := W widened on one axis to the viewport's aspect ratio.
+// D's x-y rectangle := W widened on one axis to the viewport's aspect ratio. An empty
+// working extent (bounds not finite) leaves D as it was.
 void Camera::FitDisplayedExtent() {
   if (orthoExtentValid_ == VARIANT_FALSE || !workingOrthoExtent_) return;
-  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  workingOrthoExtent_->QueryCoords(&xmin, &ymin, &xmax, &ymax);
-  const double w = xmax - xmin;
-  const double h = ymax - ymin;
-  const double sx = w / viewportWidth_;
-  const double sy = h / viewportHeight_;
-  if (sx > sy) {
-    const double e = (sx / sy - 1) * h * 0.5;
-    ymin -= e;
-    ymax += e;
-  } else if (sy > sx) {
-    const double e = (sy / sx - 1) * w * 0.5;
-    xmin -= e;
-    xmax += e;
-  }
-  displayedXMin_ = xmin;
-  displayedYMin_ = ymin;
-  displayedXMax_ = xmax;
-  displayedYMax_ = ymax;
+  ortho_math::Rect w{0, 0, 0, 0};
+  if (FAILED(ReadRect(workingOrthoExtent_.get(), w)) || !ortho_math::IsFinite(w)) return;
+  const ortho_math::Rect d = ortho_math::FitToViewport(w, viewportWidth_, viewportHeight_);
+  displayedXMin_ = d.xmin;
+  displayedYMin_ = d.ymin;
+  displayedXMax_ = d.xmax;
+  displayedYMax_ = d.ymax;
 }
 
 // Zoom 1, no pan, scale 1; a non-empty extent becomes the base extent and, as it stands,
@@ -57,8 +81,7 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   orthoPanY_ = 0;
   orthoScale_ = 1.0;
   orthoZoom_ = 1.0;
-  VARIANT_BOOL empty = VARIANT_TRUE;
-  if (!extent || FAILED(extent->IsEmpty(&empty)) || empty != VARIANT_FALSE) {
+  if (camera_gl::IsNullOrEmpty(extent)) {
     orthoExtentValid_ = VARIANT_FALSE;
     return;
   }
@@ -68,19 +91,96 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
     return;
   }
   baseOrthoExtent_ = std::move(copy);
-  orthoScale_ = UpdateOrthoScale();
+  UpdateOrthoScale();
   extent->QueryCoords(&displayedXMin_, &displayedYMin_, &displayedXMax_, &displayedYMax_);
   extent->GetZMin(&displayedZMin_);
   extent->GetZMax(&displayedZMax_);
   orthoExtentValid_ = VARIANT_TRUE;
 }
 
-HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope*, IGeoEnvelope*, double*) { return E_NOTIMPL; }
+// The box the orthographic projection shows, with depth measured down from the top of
+// the scene (0 at the top, the scene's height plus 0.1 at the bottom).
+HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* viewExtent,
+                                   double* pixelsPerUnit) {
+  if (!sceneExtent || !viewExtent || !pixelsPerUnit) return E_POINTER;
+  double s = orthoScale_;
+  if (!baseOrthoExtent_) {
+    ComPtr<IGeoEnvelope> copy;
+    const HRESULT hr = sceneExtent->GetCopy(copy.put());
+    if (FAILED(hr)) return hr;
+    if (!copy) return E_FAIL;
+    baseOrthoExtent_ = std::move(copy);
+    s = UpdateOrthoScale();
+  }
+  *pixelsPerUnit = s;
+  FitDisplayedExtent();
 
-HRESULT Camera::GetOrthoExtent(IGeoEnvelope**) { return E_NOTIMPL; }
+  double zmin = 0, zmax = 0;
+  HRESULT hr = sceneExtent->GetZMin(&zmin);
+  if (SUCCEEDED(hr)) hr = sceneExtent->GetZMax(&zmax);
+  if (FAILED(hr)) return hr;
+  zmin = HeightOrZero(zmin);
+  zmax = HeightOrZero(zmax);
+  double top = zmax;
+  if (zmax - zmin < kEpsilon) top += kEpsilon;
+  displayedZMin_ = zmin;
+  displayedZMax_ = zmax;
+  viewExtent->PutZMin(0);
+  viewExtent->PutZMax(top - zmin + kDepthMargin);
+  viewExtent->PutCoords(displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_);
+  return S_OK;
+}
 
-HRESULT Camera::GetOrthoScale(double*) { return E_NOTIMPL; }
+HRESULT Camera::GetOrthoExtent(IGeoEnvelope** extent) {
+  if (!extent) return E_POINTER;
+  *extent = nullptr;
+  ComPtr<IGeoEnvelope> box;
+  const HRESULT hr = CreateOutsideObject(CLSID_EnvelopeGeometry, box);
+  if (FAILED(hr)) return hr;
+  box->PutCoords(displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_);
+  box->PutZMin(displayedZMin_);
+  box->PutZMax(displayedZMax_);
+  *extent = box.detach();
+  return S_OK;
+}
 
-HRESULT Camera::SetOrthoExtent(IGeoEnvelope*) { return E_NOTIMPL; }
+HRESULT Camera::GetOrthoScale(double* pixelsPerUnit) {
+  if (!pixelsPerUnit) return E_POINTER;
+  *pixelsPerUnit = orthoScale_;
+  return S_OK;
+}
+
+// Makes the box the displayed extent by moving the pan to its centre and scaling the zoom
+// by the ratio of the widths; from then on the projection keeps the base extent instead
+// of taking it anew from the scene. A box without a positive finite width is refused
+// (E_INVALIDARG); a displayed extent without one gives no zoom ratio (S_FALSE). Neither
+// changes the view.
+HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
+  if (!extent) return E_INVALIDARG;
+  ortho_math::Rect box{0, 0, 0, 0};
+  double zmin = 0, zmax = 0;
+  HRESULT hr = ReadRect(extent, box);
+  if (SUCCEEDED(hr)) hr = extent->GetZMin(&zmin);
+  if (SUCCEEDED(hr)) hr = extent->GetZMax(&zmax);
+  if (FAILED(hr)) return hr;
+  const double width = box.xmax - box.xmin;
+  if (!ortho_math::IsFinite(box) || !(width > 0) || box.ymin > box.ymax) return E_INVALIDARG;
+  const ortho_math::Rect old{displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_};
+  const double oldWidth = old.xmax - old.xmin;
+  if (!ortho_math::IsFinite(old) || !(oldWidth > 0)) return S_FALSE;
+
+  orthoPanX_ += ((box.xmin + box.xmax) - (old.xmin + old.xmax)) * 0.5;
+  orthoPanY_ += ((box.ymin + box.ymax) - (old.ymin + old.ymax)) * 0.5;
+  orthoZoom_ *= width / oldWidth;
+  displayedXMin_ = box.xmin;
+  displayedYMin_ = box.ymin;
+  displayedZMin_ = zmin;
+  displayedXMax_ = box.xmax;
+  displayedYMax_ = box.ymax;
+  displayedZMax_ = zmax;
+  UpdateOrthoScale();
+  refreshBaseExtent_ = false;
+  return S_OK;
+}
 
 }  // namespace stratix

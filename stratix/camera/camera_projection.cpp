@@ -1,12 +1,36 @@
-// Field angles and the viewport. The OpenGL set-up of the view (model-view matrix,
-// perspective with fitted clipping planes) answers E_NOTIMPL in this build.
+// The OpenGL set-up of the perspective view: field angles and viewport, the model-view
+// matrix (gluLookAt), the perspective projection with near and far planes fitted to the
+// scene extent, and the keep-near-plane flag with which the camera reports that it kept
+// an exact near plane. All OpenGL calls go to the context the caller made current.
 #include "stratix/camera/camera.h"
 
+#include "stratix/camera/camera_gl.h"
+#include "stratix/camera/camera_gl_clipping.h"
 #include "stratix/camera/camera_math.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 
 namespace stratix {
+
+namespace {
+
+HRESULT WritePlanes(const camera_gl::ClippingPlanes& planes, double* nearPlane,
+                    double* farPlane) {
+  *nearPlane = planes.nearPlane;
+  *farPlane = planes.farPlane;
+  return S_OK;
+}
+
+// The orthographic projection subtracts the origin from the view box; a missing or
+// non-finite origin would reach OpenGL as garbage.
+bool UsableOrigin(const WKSPointZ* origin) {
+  return origin && camera_gl::AllFinite({origin->X, origin->Y, origin->Z});
+}
+
+}  // namespace
 
 void Camera::RecomputeVerticalFieldAngle() {
   verticalFieldAngle_ =
@@ -30,7 +54,7 @@ HRESULT Camera::SetViewport(LONG x, LONG y, LONG width, LONG height) {
   viewportHeight_ = height == 0 ? 1 : height;
   aspectRatio_ = static_cast<double>(viewportWidth_) / static_cast<double>(viewportHeight_);
   RecomputeVerticalFieldAngle();
-  orthoScale_ = UpdateOrthoScale();
+  UpdateOrthoScale();
   return S_OK;
 }
 
@@ -42,27 +66,161 @@ HRESULT Camera::GetViewport(LONG* x, LONG* y, LONG* width, LONG* height) {
   return S_OK;
 }
 
-HRESULT Camera::ApplyModelView() { return E_NOTIMPL; }
-
-HRESULT Camera::ComputeClippingPlanes(IGeoEnvelope*, double*, double*, double*, double*) {
-  return E_NOTIMPL;
+// Setting the flag forgets that the camera set it by itself.
+HRESULT Camera::SetKeepNearPlane(VARIANT_BOOL keep) {
+  keepNearPlane_ = keep;
+  if (keep != VARIANT_FALSE) keepNearPlaneLatch_ = 0;
+  return S_OK;
 }
 
-HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint*, double, double*, double*, double*,
-                                               double*) {
-  return E_NOTIMPL;
+// Reports TRUE once after the clipping fit set the flag, even if the host cleared it since.
+HRESULT Camera::GetKeepNearPlane(VARIANT_BOOL* keep) {
+  if (!keep) return E_POINTER;
+  if (keepNearPlaneLatch_ != 0) {
+    keepNearPlaneLatch_ = 0;
+    *keep = VARIANT_TRUE;
+  } else {
+    *keep = keepNearPlane_;
+  }
+  return S_OK;
 }
 
-HRESULT Camera::SetKeepNearPlane(VARIANT_BOOL) { return E_NOTIMPL; }
+HRESULT Camera::SetLocalOrigin(double x, double y, double z) {
+  if (!camera_gl::AllFinite({x, y, z})) return E_INVALIDARG;
+  localOrigin_ = {x, y, z};
+  return S_OK;
+}
 
-HRESULT Camera::GetKeepNearPlane(VARIANT_BOOL*) { return E_NOTIMPL; }
+// The model-view matrix of the eye being rendered, relative to the local origin. The
+// orthographic view keeps the identity (its projection does the shifting).
+HRESULT Camera::ApplyModelView() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (IsOrtho()) return S_OK;
+  if (observer_.IsEmpty() || target_.IsEmpty() || upDirection_.IsEmpty()) return S_FALSE;
+  if (observer_ == target_) return S_FALSE;
+  WKSPointZ eye = observer_;
+  WKSPointZ centre = target_;
+  if (stereoMode_ != camera_gl::kMonoMode) {
+    eye = eye + eyeOffset_;
+    centre = centre + eyeOffset_;
+  }
+  eye = eye - localOrigin_;
+  centre = centre - localOrigin_;
+  gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, upDirection_.X, upDirection_.Y,
+            upDirection_.Z);
+  return S_OK;
+}
 
-HRESULT Camera::SetLocalOrigin(double, double, double) { return E_NOTIMPL; }
+HRESULT Camera::ComputeClippingPlanes(IGeoEnvelope* extent, double* nearPlane, double* farPlane,
+                                      double* fovy, double* aspect) {
+  if (!extent || !nearPlane || !farPlane || !fovy || !aspect) return E_POINTER;
+  *fovy = verticalFieldAngle_;
+  *aspect = aspectRatio_;
+  const camera_gl::ClippingPlanes fallback{
+      1, camera_gl::UsableFarOverNearRatio(farOverNearRatio_)};
+  VARIANT_BOOL empty = VARIANT_TRUE;
+  HRESULT hr = extent->IsEmpty(&empty);
+  if (FAILED(hr)) return hr;
+  if (empty != VARIANT_FALSE) return WritePlanes(fallback, nearPlane, farPlane);
 
-HRESULT Camera::SetupProjection(IGeoEnvelope*, WKSPointZ*) { return E_NOTIMPL; }
+  WKSPointZ low, high;
+  hr = extent->QueryCoords(&low.X, &low.Y, &high.X, &high.Y);
+  if (SUCCEEDED(hr)) hr = extent->GetZMin(&low.Z);
+  if (SUCCEEDED(hr)) hr = extent->GetZMax(&high.Z);
+  if (FAILED(hr)) return hr;
+  WKSPointZ sight;
+  if (!camera_gl::LineOfSight(observer_, target_, sight))
+    return WritePlanes(fallback, nearPlane, farPlane);
+  const camera_gl::DepthRange range = camera_gl::BoxDepthRange(observer_, sight, low, high);
+  return WritePlanes(camera_gl::FitClippingPlanes(range, {farOverNearRatio_, maximumNearDistance_,
+                                                          keepNearPlane_, keepNearPlaneLatch_}),
+                     nearPlane, farPlane);
+}
 
-HRESULT Camera::ApplyProjection(IGeoEnvelope*, WKSPointZ*) { return E_NOTIMPL; }
+HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius,
+                                               double* nearPlane, double* farPlane,
+                                               double* fovy, double* aspect) {
+  if (!centre || !nearPlane || !farPlane || !fovy || !aspect) return E_POINTER;
+  *fovy = verticalFieldAngle_;
+  *aspect = aspectRatio_;
+  const camera_gl::ClippingPlanes fallback{
+      1, camera_gl::UsableFarOverNearRatio(farOverNearRatio_)};
+  if (radius == 0) return WritePlanes(fallback, nearPlane, farPlane);
 
-HRESULT Camera::SetupPerspective(double, double, double, double) { return E_NOTIMPL; }
+  WKSPointZ c;
+  HRESULT hr = centre->QueryCoords(&c.X, &c.Y);
+  if (SUCCEEDED(hr)) hr = centre->GetZ(&c.Z);
+  if (FAILED(hr)) return hr;
+  probePoint_ = c;
+  WKSPointZ sight;
+  if (!camera_gl::LineOfSight(observer_, target_, sight))
+    return WritePlanes(fallback, nearPlane, farPlane);
+  const double d = Dot(c - observer_, sight);
+  return WritePlanes(camera_gl::FitClippingPlanes({d - radius, d + radius},
+                                                  {farOverNearRatio_, maximumNearDistance_,
+                                                   keepNearPlane_, keepNearPlaneLatch_}),
+                     nearPlane, farPlane);
+}
+
+void Camera::LoadPerspective(double nearPlane, double farPlane, double fovy, double aspect) {
+  if (stereoMode_ == camera_gl::kMonoMode)
+    gluPerspective(fovy, aspect, nearPlane, farPlane);
+  else
+    LoadStereoFrustum(nearPlane, farPlane, fovy, aspect);
+}
+
+// Numbers that are not finite are refused before any OpenGL call.
+HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
+                                 double aspect) {
+  if (!camera_gl::AllFinite({nearPlane, farPlane, fovy, aspect})) return E_INVALIDARG;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  LoadPerspective(nearPlane, farPlane, fovy, aspect);
+  ApplyViewport();
+  return S_OK;
+}
+
+// The projection and viewport of the frame. Without a scene extent nothing is touched:
+// the caller keeps whatever projection was current.
+HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
+  if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
+  LONG type = CameraProjectionPerspective;
+  Self()->GetProjectionType(&type);
+  const bool ortho = type == CameraProjectionOrtho;
+  if (ortho && !UsableOrigin(origin)) return E_INVALIDARG;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (ortho) {
+    ApplyOrthoProjection(sceneExtent, *origin);
+  } else {
+    // Asking for the up direction recomputes one of length 0 first.
+    ComPtr<IGeoVector3D> up;
+    if (SUCCEEDED(Self()->GetUpDirection(up.put())) && up) {
+      double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
+      if (SUCCEEDED(Self()->ComputeClippingPlanes(sceneExtent, &nearPlane, &farPlane, &fovy,
+                                                  &aspect)))
+        LoadPerspective(nearPlane, farPlane, fovy, aspect);
+    }
+  }
+  ApplyViewport();
+  return S_OK;
+}
+
+// The projection alone, multiplied onto the current matrix: no matrix-mode change, no
+// identity, no viewport (the orthographic projection sets its viewport), always mono.
+HRESULT Camera::ApplyProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
+  if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
+  if (!IsOrtho()) {
+    double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
+    if (SUCCEEDED(
+            Self()->ComputeClippingPlanes(sceneExtent, &nearPlane, &farPlane, &fovy, &aspect)))
+      gluPerspective(fovy, aspect, nearPlane, farPlane);
+    return S_OK;
+  }
+  if (!UsableOrigin(origin)) return E_INVALIDARG;
+  ApplyOrthoProjection(sceneExtent, *origin);
+  return S_OK;
+}
 
 }  // namespace stratix

@@ -1,32 +1,139 @@
-// Stereo viewing settings. These operations answer E_NOTIMPL in this build.
+// Stereo pairs: the stereo settings, the off-axis frustum and eye offset of the eye being
+// rendered, and the viewport of that eye (the two halves side by side in mode 2 with
+// format 3). The host renders once per eye, switching the stereo eye between the passes.
 #include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_gl.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace stratix {
 
-HRESULT Camera::GetStereoMode(LONG*) { return E_NOTIMPL; }
+namespace {
 
-HRESULT Camera::SetStereoMode(LONG) { return E_NOTIMPL; }
+// The eye displacement: 3 % of the view's half-height at the target distance.
+constexpr double kSeparationShare = 0.03;
+// Stereo parallax at which the two view axes are parallel.
+constexpr double kParallelParallax = 10;
 
-HRESULT Camera::GetStereoEye(LONG*) { return E_NOTIMPL; }
+// glFrustum refuses these with GL_INVALID_VALUE (a field angle of 0 gives left = right);
+// like gluPerspective, the projection then keeps the identity instead.
+bool FrustumAccepted(double left, double right, double bottom, double top, double nearPlane,
+                     double farPlane) {
+  return camera_gl::AllFinite({left, right, bottom, top, nearPlane, farPlane}) &&
+         left != right && bottom != top && nearPlane > 0 && farPlane > 0 &&
+         nearPlane != farPlane;
+}
 
-HRESULT Camera::SetStereoEye(LONG) { return E_NOTIMPL; }
+template <class T>
+HRESULT ReturnValue(T value, T* out) {
+  if (!out) return E_POINTER;
+  *out = value;
+  return S_OK;
+}
 
-HRESULT Camera::GetStereoFormat(LONG*) { return E_NOTIMPL; }
+}  // namespace
 
-HRESULT Camera::SetStereoFormat(LONG) { return E_NOTIMPL; }
+HRESULT Camera::GetStereoMode(LONG* mode) { return ReturnValue(stereoMode_, mode); }
 
-HRESULT Camera::GetEyeSeparation(double*) { return E_NOTIMPL; }
+HRESULT Camera::SetStereoMode(LONG mode) {
+  stereoMode_ = mode;
+  return S_OK;
+}
 
-HRESULT Camera::SetEyeSeparation(double) { return E_NOTIMPL; }
+HRESULT Camera::GetStereoEye(LONG* eye) { return ReturnValue(stereoEye_, eye); }
 
-HRESULT Camera::GetStereoParallax(double*) { return E_NOTIMPL; }
+HRESULT Camera::SetStereoEye(LONG eye) {
+  stereoEye_ = eye;
+  return S_OK;
+}
 
-HRESULT Camera::SetStereoParallax(double) { return E_NOTIMPL; }
+HRESULT Camera::GetStereoFormat(LONG* format) { return ReturnValue(stereoFormat_, format); }
 
-HRESULT Camera::GetEyeOrder(LONG*) { return E_NOTIMPL; }
+HRESULT Camera::SetStereoFormat(LONG format) {
+  stereoFormat_ = format;
+  return S_OK;
+}
 
-HRESULT Camera::SetEyeOrder(LONG) { return E_NOTIMPL; }
+HRESULT Camera::GetEyeSeparation(double* separation) {
+  return ReturnValue(eyeSeparation_, separation);
+}
 
-HRESULT Camera::IsStereoSupported(SHORT*) { return E_NOTIMPL; }
+// Not-finite factors are refused: they would reach the frustum and the eye offset.
+HRESULT Camera::SetEyeSeparation(double separation) {
+  if (!std::isfinite(separation)) return E_INVALIDARG;
+  eyeSeparation_ = separation;
+  return S_OK;
+}
+
+HRESULT Camera::GetStereoParallax(double* parallax) {
+  return ReturnValue(stereoParallax_, parallax);
+}
+
+HRESULT Camera::SetStereoParallax(double parallax) {
+  if (!std::isfinite(parallax)) return E_INVALIDARG;
+  stereoParallax_ = parallax;
+  return S_OK;
+}
+
+HRESULT Camera::GetEyeOrder(LONG* order) { return ReturnValue(eyeOrder_, order); }
+
+HRESULT Camera::SetEyeOrder(LONG order) {
+  eyeOrder_ = order;
+  return S_OK;
+}
+
+// 1 when the current context has left and right buffers (1, not VARIANT_TRUE).
+HRESULT Camera::IsStereoSupported(SHORT* supported) {
+  if (!supported) return E_POINTER;
+  GLboolean stereo = GL_FALSE;
+  glGetBooleanv(GL_STEREO, &stereo);
+  *supported = stereo != GL_FALSE ? 1 : 0;
+  return S_OK;
+}
+
+// Each eye is displaced along the right direction; the frustum is shifted horizontally
+// so that the two view axes meet at distance D * 10 / (10 - parallax). The projection
+// matrix has just been loaded with the identity.
+void Camera::LoadStereoFrustum(double nearPlane, double farPlane, double fovy, double aspect) {
+  const double t = camera_gl::HalfAngleTangent(fovy);
+  const double distance = viewingDistance_;
+  const double separation = distance * t * kSeparationShare * eyeSeparation_;
+  if (stereoFormat_ == camera_gl::kSideBySideFormat) {
+    aspect *= 0.5;
+    glScalef(0.5f, 0.5f, 0.5f);
+  }
+  // Without a distance there is no separation and so no shift (rather than 0 / 0).
+  double shift = distance != 0 ? (separation * nearPlane / distance) *
+                                     ((stereoParallax_ - kParallelParallax) / kParallelParallax)
+                               : 0;
+  const bool leftEye = stereoEye_ == camera_gl::kLeftEye;
+  if (leftEye) shift = -shift;
+  const double w = t * nearPlane * aspect;
+  const double h = t * nearPlane;
+  if (FrustumAccepted(shift - w, shift + w, -h, h, nearPlane, farPlane))
+    glFrustum(shift - w, shift + w, -h, h, nearPlane, farPlane);
+  eyeOffset_ = (leftEye ? -separation : separation) * rightDirection_;
+}
+
+// The whole viewport, or in the side-by-side split the current eye's half (the viewport's
+// own x and y are not used then). The halves are 10 pixels apart; a viewport too narrow
+// for the gap gives halves of width 0 rather than a negative width.
+void Camera::ApplyViewport() {
+  LONG x = 0, y = 0, width = 1, height = 1;
+  Self()->GetViewport(&x, &y, &width, &height);
+  if (stereoMode_ == camera_gl::kSplitMode && stereoFormat_ == camera_gl::kSideBySideFormat) {
+    const LONG half = width / 2;
+    const LONG halfWidth = std::max<LONG>(half - camera_gl::kHalfSplitGap, 0);
+    const bool leftHalf =
+        (stereoEye_ == camera_gl::kLeftEye) == (eyeOrder_ == camera_gl::kLeftEyeFirst);
+    glViewport(leftHalf ? 0 : half + camera_gl::kHalfSplitGap, 0, halfWidth, height);
+    return;
+  }
+  glViewport(x, y, width, height);
+}
 
 }  // namespace stratix

@@ -1,0 +1,43 @@
+// What the camera's OpenGL set-up shares: the exact half-degree constant of the
+// projection's tangent, the stereo values the projection distinguishes, and checks of
+// the values it hands to OpenGL.
+#pragma once
+
+#include "platform/types.h"
+#include "stratix/host/geometry.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace stratix::camera_gl {
+
+// pi / 360 at full precision: a full field angle in degrees to its half in radians.
+inline constexpr double kHalfDegreeExact = 3.141592653589793 / 360;
+
+// Stereo mode 1 renders mono; mode 2 with format 3 splits the viewport side by side.
+inline constexpr LONG kMonoMode = 1;
+inline constexpr LONG kSplitMode = 2;
+inline constexpr LONG kSideBySideFormat = 3;
+inline constexpr LONG kLeftEye = 1;
+// Eye order 1 puts the left eye in the left half.
+inline constexpr LONG kLeftEyeFirst = 1;
+// Half the gap between the two halves of a split viewport, in pixels.
+inline constexpr LONG kHalfSplitGap = 5;
+
+// tan of half the field angle fovy (degrees), as gluPerspective takes it.
+inline double HalfAngleTangent(double fovy) { return std::tan(fovy * kHalfDegreeExact); }
+
+inline bool AllFinite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// A scene extent that gives the projection nothing to fit: null, empty or unreadable.
+inline bool IsNullOrEmpty(IGeoEnvelope* extent) {
+  if (!extent) return true;
+  VARIANT_BOOL empty = VARIANT_TRUE;
+  return FAILED(extent->IsEmpty(&empty)) || empty != VARIANT_FALSE;
+}
+
+}  // namespace stratix::camera_gl

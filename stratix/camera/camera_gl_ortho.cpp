@@ -1,0 +1,69 @@
+// The OpenGL calls of the orthographic top view: the eye looks down -z, the view box is
+// the displayed extent, and depth is measured from the top of the base extent.
+#include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_gl.h"
+#include "stratix/camera/camera_objects.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace stratix {
+
+namespace {
+
+struct Box {
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+};
+
+HRESULT ReadBox(IGeoEnvelope* envelope, Box& b) {
+  HRESULT hr = envelope->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax);
+  if (SUCCEEDED(hr)) hr = envelope->GetZMin(&b.zmin);
+  if (SUCCEEDED(hr)) hr = envelope->GetZMax(&b.zmax);
+  return hr;
+}
+
+// glOrtho refuses equal bounds, and bounds that are not finite give no usable matrix.
+bool Drawable(const Box& b) {
+  return camera_gl::AllFinite({b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax}) &&
+         b.xmin != b.xmax && b.ymin != b.ymax && b.zmin != b.zmax;
+}
+
+}  // namespace
+
+// Sets the viewport, then multiplies glOrtho of the view box (less the origin) and the
+// shift of the base extent's top to depth 0 onto the current matrix. Where there is no
+// box to show (no base extent, no envelope object, a degenerate box) the matrix is left
+// as it is.
+void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& origin) {
+  LONG x = 0, y = 0, width = 1, height = 1;
+  Self()->GetViewport(&x, &y, &width, &height);
+  glViewport(x, y, width, height);
+
+  ComPtr<IGeoEnvelope> view;
+  if (FAILED(CreateOutsideObject(CLSID_EnvelopeGeometry, view))) return;
+  if (ComPtr<IGeoZAware> zAware = view.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
+  // While the view follows the scene, the base extent is taken anew from it every frame.
+  if (refreshBaseExtent_ && baseOrthoExtent_) baseOrthoExtent_.reset();
+  double pixelsPerUnit = 0;
+  if (FAILED(Self()->ComputeOrthoExtent(sceneExtent, view.get(), &pixelsPerUnit))) return;
+  if (!baseOrthoExtent_) return;
+
+  Box b{};
+  if (FAILED(ReadBox(view.get(), b))) return;
+  b.xmin -= origin.X;
+  b.xmax -= origin.X;
+  b.ymin -= origin.Y;
+  b.ymax -= origin.Y;
+  b.zmin -= origin.Z;
+  b.zmax -= origin.Z;
+  double top = 0;
+  baseOrthoExtent_->GetZMax(&top);
+  if (std::isnan(top)) top = 0;  // a scene without heights lies at z = 0
+  if (!Drawable(b) || !std::isfinite(top)) return;
+  glOrtho(b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax);
+  glTranslated(0, 0, -top);
+}
+
+}  // namespace stratix

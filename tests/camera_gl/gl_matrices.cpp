@@ -1,0 +1,134 @@
+#include "gl_matrices.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace camera_gl_test {
+
+namespace {
+
+// Element at row r, column c of a column-major matrix.
+double& At(Matrix& m, int r, int c) { return m[c * 4 + r]; }
+
+Vec3 Minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Unit(Vec3 v) {
+  const double l = std::sqrt(Dot(v, v));
+  return l == 0 ? v : Vec3{v.x / l, v.y / l, v.z / l};
+}
+
+}  // namespace
+
+Matrix Identity() {
+  Matrix m{};
+  for (int i = 0; i < 4; ++i) At(m, i, i) = 1;
+  return m;
+}
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+  Matrix m{};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + r] * b[c * 4 + k];
+      At(m, r, c) = sum;
+    }
+  return m;
+}
+
+Matrix Translation(double x, double y, double z) {
+  Matrix m = Identity();
+  At(m, 0, 3) = x;
+  At(m, 1, 3) = y;
+  At(m, 2, 3) = z;
+  return m;
+}
+
+Matrix Scaling(double x, double y, double z) {
+  Matrix m = Identity();
+  At(m, 0, 0) = x;
+  At(m, 1, 1) = y;
+  At(m, 2, 2) = z;
+  return m;
+}
+
+// f = cot(fovy / 2); the standard symmetric perspective.
+Matrix Perspective(double fovy, double aspect, double nearPlane, double farPlane) {
+  const double f = 1 / std::tan(fovy * M_PI / 360);
+  Matrix m{};
+  At(m, 0, 0) = f / aspect;
+  At(m, 1, 1) = f;
+  At(m, 2, 2) = (farPlane + nearPlane) / (nearPlane - farPlane);
+  At(m, 2, 3) = 2 * farPlane * nearPlane / (nearPlane - farPlane);
+  At(m, 3, 2) = -1;
+  return m;
+}
+
+Matrix Frustum(double l, double r, double b, double t, double n, double f) {
+  Matrix m{};
+  At(m, 0, 0) = 2 * n / (r - l);
+  At(m, 0, 2) = (r + l) / (r - l);
+  At(m, 1, 1) = 2 * n / (t - b);
+  At(m, 1, 2) = (t + b) / (t - b);
+  At(m, 2, 2) = -(f + n) / (f - n);
+  At(m, 2, 3) = -2 * f * n / (f - n);
+  At(m, 3, 2) = -1;
+  return m;
+}
+
+Matrix Ortho(double l, double r, double b, double t, double n, double f) {
+  Matrix m = Identity();
+  At(m, 0, 0) = 2 / (r - l);
+  At(m, 1, 1) = 2 / (t - b);
+  At(m, 2, 2) = -2 / (f - n);
+  At(m, 0, 3) = -(r + l) / (r - l);
+  At(m, 1, 3) = -(t + b) / (t - b);
+  At(m, 2, 3) = -(f + n) / (f - n);
+  return m;
+}
+
+// Rows: side s, true up u, minus forward; then the eye moved to the origin.
+Matrix LookAt(Vec3 eye, Vec3 centre, Vec3 up) {
+  const Vec3 forward = Unit(Minus(centre, eye));
+  const Vec3 s = Unit(Cross(forward, up));
+  const Vec3 u = Cross(s, forward);
+  Matrix m = Identity();
+  At(m, 0, 0) = s.x;
+  At(m, 0, 1) = s.y;
+  At(m, 0, 2) = s.z;
+  At(m, 1, 0) = u.x;
+  At(m, 1, 1) = u.y;
+  At(m, 1, 2) = u.z;
+  At(m, 2, 0) = -forward.x;
+  At(m, 2, 1) = -forward.y;
+  At(m, 2, 2) = -forward.z;
+  return Multiply(m, Translation(-eye.x, -eye.y, -eye.z));
+}
+
+Matrix Sentinel() {
+  Matrix m{};
+  for (int i = 0; i < 16; ++i) m[i] = 0.25 * (i + 1) - (i % 3);
+  return m;
+}
+
+bool AllFinite(const Matrix& m) {
+  for (double v : m)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+std::string ToText(const Matrix& m) {
+  std::ostringstream out;
+  out.precision(9);
+  for (int r = 0; r < 4; ++r) {
+    out << (r ? "\n  [" : "[");
+    for (int c = 0; c < 4; ++c) out << (c ? ", " : "") << m[c * 4 + r];
+    out << "]";
+  }
+  return out.str();
+}
+
+}  // namespace camera_gl_test

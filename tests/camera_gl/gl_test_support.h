@@ -1,0 +1,85 @@
+// What the camera GL tests share: one headless context for the test program, a fixture
+// with its own registry directory and a camera from the class factory, readers of the
+// OpenGL state, and makers of geometry objects.
+#pragma once
+
+#include "gl_matrices.h"
+
+#include "platform/com.h"
+#include "stratix/host/geometry.h"
+#include "stratix/interfaces/camera.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+namespace camera_gl_test {
+
+// The pbuffer the tests draw into.
+inline constexpr int kSurfaceWidth = 64;
+inline constexpr int kSurfaceHeight = 48;
+
+// Registers the environment that owns the headless context (from main).
+void AddGlEnvironment();
+
+using ViewportBox = std::array<int, 4>;
+
+// The OpenGL state the camera sets, read back from OpenGL.
+Matrix ProjectionMatrix();
+Matrix ModelViewMatrix();
+ViewportBox Viewport();
+int MatrixMode();
+
+// Loads m into the given matrix of the fixed-function stack, leaving that mode current.
+void LoadMatrix(int mode, const Matrix& m);
+
+// Every element within tolerance * max(1, largest element of `expected`); OpenGL keeps
+// matrices in single precision.
+::testing::AssertionResult MatricesNear(const Matrix& expected, const Matrix& actual,
+                                        double tolerance = 2e-6);
+
+// Sentinel matrices, viewport and matrix mode, to show that a call touched nothing.
+struct GlSnapshot {
+  Matrix projection;
+  Matrix modelView;
+  ViewportBox viewport;
+  int matrixMode;
+};
+GlSnapshot SetSentinelState();
+::testing::AssertionResult StateUnchanged(const GlSnapshot& before);
+
+// Settings under the camera's registry key, written before a camera is made.
+void WriteRegistrySetting(const char16_t* name, uint32_t value);
+inline constexpr const char16_t* kRatioSetting = u"Z-Buffer: Far-over-Near ratio";
+inline constexpr const char16_t* kMaximumNearSetting = u"Z-Buffer: Maximum Near Distance";
+
+ComPtr<ICamera3> NewCamera();
+
+// A fresh registry directory (STRATIX_REGISTRY_DIR) and a camera per test; the OpenGL
+// matrices and the viewport are reset before each test.
+class GlCameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A camera made after the registry settings of the test were written.
+  ComPtr<ICamera3> camera;
+
+ private:
+  std::filesystem::path registryDir_;
+};
+
+ComPtr<IGeoPoint> MakePoint(double x, double y, double z);
+ComPtr<IGeoVector3D> MakeVector(double x, double y, double z);
+ComPtr<IGeoEnvelope> MakeEnvelope(double xmin, double ymin, double zmin, double xmax,
+                                  double ymax, double zmax);
+
+struct Box {
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+};
+Box BoxOf(IGeoEnvelope* envelope);
+
+// Observer, target and up direction set through the interface.
+void PlaceCamera(ICamera3* camera, Vec3 observer, Vec3 target, Vec3 up);
+
+}  // namespace camera_gl_test

@@ -1,0 +1,341 @@
+// The orthographic top view: base, working and displayed extents, the ortho scale, the
+// operations that read and set the displayed box, and the projection OpenGL receives.
+#include "gl_test_support.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <limits>
+
+namespace camera_gl_test {
+namespace {
+
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+
+struct Rect {
+  double xmin, ymin, xmax, ymax;
+};
+
+// W widened on one axis to the viewport's aspect: sx = w / W, sy = h / H.
+Rect Fitted(Rect r, double viewportWidth, double viewportHeight) {
+  const double w = r.xmax - r.xmin, h = r.ymax - r.ymin;
+  const double sx = w / viewportWidth, sy = h / viewportHeight;
+  if (sx > sy) {
+    const double e = (sx / sy - 1) * h * 0.5;
+    return {r.xmin, r.ymin - e, r.xmax, r.ymax + e};
+  }
+  if (sy > sx) {
+    const double e = (sy / sx - 1) * w * 0.5;
+    return {r.xmin - e, r.ymin, r.xmax + e, r.ymax};
+  }
+  return r;
+}
+
+class OrthoTest : public GlCameraTest {
+ protected:
+  void SetUp() override {
+    GlCameraTest::SetUp();
+    ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
+    ASSERT_EQ(camera->SetViewport(0, 0, 800, 600), S_OK);
+    scene = MakeEnvelope(0, 0, 0, 100, 100, 10);
+  }
+  // ZoomToExtent takes the scene as it stands; the next SetViewport fits it.
+  void ZoomAndFit() {
+    ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
+    ASSERT_EQ(camera->SetViewport(0, 0, 800, 600), S_OK);
+  }
+  Box Displayed() {
+    ComPtr<IGeoEnvelope> d;
+    EXPECT_EQ(camera->GetOrthoExtent(d.put()), S_OK);
+    return d ? BoxOf(d.get()) : Box{};
+  }
+  double Scale() {
+    double s = -1;
+    EXPECT_EQ(camera->GetOrthoScale(&s), S_OK);
+    return s;
+  }
+  Vec3 Centre() {
+    ComPtr<IGeoPoint> p;
+    EXPECT_EQ(camera->GetObserver(p.put()), S_OK);
+    Vec3 c{0, 0, 0};
+    if (p) {
+      p->QueryCoords(&c.x, &c.y);
+      p->GetZ(&c.z);
+    }
+    return c;
+  }
+  Matrix ExpectedProjection(Rect d, double zTop, double depth, WKSPointZ g = {0, 0, 0}) {
+    return Multiply(Ortho(d.xmin - g.X, d.xmax - g.X, d.ymin - g.Y, d.ymax - g.Y, 0 - g.Z,
+                          depth - g.Z),
+                    Translation(0, 0, -zTop));
+  }
+  ComPtr<IGeoEnvelope> scene;
+};
+
+void ExpectRectNear(Rect expected, const Box& actual, double tolerance = 1e-9) {
+  EXPECT_NEAR(actual.xmin, expected.xmin, tolerance);
+  EXPECT_NEAR(actual.ymin, expected.ymin, tolerance);
+  EXPECT_NEAR(actual.xmax, expected.xmax, tolerance);
+  EXPECT_NEAR(actual.ymax, expected.ymax, tolerance);
+}
+
+TEST_F(OrthoTest, NewViewHasScaleOneAndNoExtent) {
+  EXPECT_EQ(Scale(), 1.0);
+  const Box d = Displayed();
+  EXPECT_EQ(d.xmin, 0);
+  EXPECT_EQ(d.xmax, 0);
+  VARIANT_BOOL defined = VARIANT_TRUE;
+  EXPECT_EQ(camera->IsDefined(&defined), S_OK);
+  EXPECT_EQ(defined, VARIANT_FALSE);
+}
+
+// The worked example: W = [0, 100] x [0, 100] on 800 x 600 gives
+// D = [-16.67, 116.67] x [0, 100] and s = 6.
+TEST_F(OrthoTest, ZoomToExtentThenViewportFitsTheDisplayedExtent) {
+  ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
+  Box d = Displayed();
+  ExpectRectNear({0, 0, 100, 100}, d, 0);  // as the scene stands, not yet fitted
+  EXPECT_EQ(d.zmin, 0);
+  EXPECT_EQ(d.zmax, 10);
+  EXPECT_EQ(Scale(), 6);
+
+  struct ViewportCase {
+    LONG width, height;
+    double scale;
+  };
+  for (const ViewportCase& c : {ViewportCase{800, 600, 6}, ViewportCase{600, 800, 6},
+                                ViewportCase{1000, 500, 5}, ViewportCase{300, 300, 3}}) {
+    SCOPED_TRACE(c.width);
+    ASSERT_EQ(camera->SetViewport(0, 0, c.width, c.height), S_OK);
+    d = Displayed();
+    ExpectRectNear(Fitted({0, 0, 100, 100}, c.width, c.height), d);
+    EXPECT_EQ(d.zmax, 10);
+    EXPECT_DOUBLE_EQ(Scale(), c.scale);
+  }
+  ASSERT_EQ(camera->SetViewport(0, 0, 800, 600), S_OK);
+  d = Displayed();
+  EXPECT_NEAR(d.xmin, -16.67, 0.005);
+  EXPECT_NEAR(d.xmax, 116.67, 0.005);
+  EXPECT_EQ(d.ymin, 0);
+  EXPECT_EQ(d.ymax, 100);
+}
+
+TEST_F(OrthoTest, ComputeOrthoExtentMeasuresDepthFromTheTop) {
+  ZoomAndFit();
+  ComPtr<IGeoEnvelope> view = MakeEnvelope(0, 0, 0, 0, 0, 0);
+  double s = -1;
+  ASSERT_EQ(camera->ComputeOrthoExtent(MakeEnvelope(0, 0, 2, 100, 100, 12).get(), view.get(), &s),
+            S_OK);
+  EXPECT_EQ(s, 6);
+  const Box v = BoxOf(view.get());
+  ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), v);
+  EXPECT_EQ(v.zmin, 0);
+  EXPECT_EQ(v.zmax, 12.0 - 2.0 + 0.1);
+  const Box d = Displayed();
+  EXPECT_EQ(d.zmin, 2);
+  EXPECT_EQ(d.zmax, 12);
+}
+
+// A flat scene keeps a depth range of the machine epsilon above its top.
+TEST_F(OrthoTest, FlatSceneGetsTheEpsilon) {
+  ZoomAndFit();
+  for (double z : {5.0, 0.0, -3.0}) {
+    SCOPED_TRACE(z);
+    ComPtr<IGeoEnvelope> view = MakeEnvelope(0, 0, 0, 0, 0, 0);
+    double s = 0;
+    ASSERT_EQ(camera->ComputeOrthoExtent(MakeEnvelope(0, 0, z, 100, 100, z).get(), view.get(), &s),
+              S_OK);
+    const Box v = BoxOf(view.get());
+    EXPECT_EQ(v.zmin, 0);
+    EXPECT_EQ(v.zmax, (z + kEpsilon) - z + 0.1);
+    const Box d = Displayed();
+    EXPECT_EQ(d.zmin, z);
+    EXPECT_EQ(d.zmax, z);
+  }
+}
+
+TEST_F(OrthoTest, ProjectionIsTheViewBoxLessTheOriginOverTheTop) {
+  ZoomAndFit();
+  WKSPointZ origin{1, 2, 3};
+  LoadMatrix(GL_MODELVIEW, Sentinel());
+  ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
+  EXPECT_EQ(MatrixMode(), GL_PROJECTION);
+  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(d, 10, 10.1, origin), ProjectionMatrix()));
+  EXPECT_EQ(Viewport(), (ViewportBox{0, 0, 800, 600}));
+  EXPECT_EQ(camera->ApplyModelView(), S_OK);
+  EXPECT_EQ(ModelViewMatrix(), Identity());
+}
+
+TEST_F(OrthoTest, ApplyProjectionMultipliesAndSetsTheViewport) {
+  ZoomAndFit();
+  ASSERT_EQ(camera->SetViewport(11, 12, 800, 600), S_OK);
+  WKSPointZ origin{0, 0, 0};
+  SetSentinelState();
+  glMatrixMode(GL_PROJECTION);
+  ASSERT_EQ(camera->ApplyProjection(scene.get(), &origin), S_OK);
+  EXPECT_EQ(MatrixMode(), GL_PROJECTION);
+  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
+  EXPECT_TRUE(
+      MatricesNear(Multiply(Sentinel(), ExpectedProjection(d, 10, 10.1)), ProjectionMatrix()));
+  EXPECT_EQ(Viewport(), (ViewportBox{11, 12, 800, 600}));
+}
+
+// Half the displayed width about the same centre: zoom halves, pan stays, s doubles.
+TEST_F(OrthoTest, SetOrthoExtentOfHalfTheWidthHalvesTheZoom) {
+  ZoomAndFit();
+  const Rect before = Fitted({0, 0, 100, 100}, 800, 600);
+  const double quarterWidth = (before.xmax - before.xmin) / 4;
+  const Rect half{50 - quarterWidth, 25, 50 + quarterWidth, 75};
+  ASSERT_EQ(camera->SetOrthoExtent(MakeEnvelope(half.xmin, half.ymin, 1, half.xmax, half.ymax, 9)
+                                       .get()),
+            S_OK);
+  EXPECT_NEAR(Scale(), 12, 1e-9);
+  ExpectRectNear(half, Displayed(), 1e-9);
+  const Vec3 c = Centre();
+  EXPECT_NEAR(c.x, 50, 1e-9);
+  EXPECT_NEAR(c.y, 50, 1e-9);
+  // The projection keeps the zoomed base extent: W = [25, 75] x [25, 75].
+  WKSPointZ origin{0, 0, 0};
+  ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted({25, 25, 75, 75}, 800, 600), 10, 10.1),
+                           ProjectionMatrix()));
+}
+
+TEST_F(OrthoTest, SetOrthoExtentMovesThePanToTheBoxCentre) {
+  ZoomAndFit();
+  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
+  const Rect moved{d.xmin + 10, d.ymin - 5, d.xmax + 10, d.ymax - 5};
+  ASSERT_EQ(camera->SetOrthoExtent(
+                MakeEnvelope(moved.xmin, moved.ymin, 0, moved.xmax, moved.ymax, 10).get()),
+            S_OK);
+  EXPECT_NEAR(Scale(), 6, 1e-9);
+  const Vec3 c = Centre();
+  EXPECT_NEAR(c.x, 60, 1e-9);
+  EXPECT_NEAR(c.y, 45, 1e-9);
+  EXPECT_EQ(c.z, 0);
+  ExpectRectNear(moved, Displayed(), 1e-9);
+}
+
+// While the view follows the scene (F), every projection takes the base extent anew;
+// SetOrthoExtent stops that, and the projection keeps the base extent it had.
+TEST_F(OrthoTest, BaseExtentFollowsTheSceneUntilSetOrthoExtent) {
+  ZoomAndFit();
+  WKSPointZ origin{0, 0, 0};
+  ComPtr<IGeoEnvelope> larger = MakeEnvelope(0, 0, 0, 200, 200, 10);
+  ASSERT_EQ(camera->SetupProjection(larger.get(), &origin), S_OK);
+  const Rect d = Fitted({0, 0, 200, 200}, 800, 600);
+  const Matrix followed = ExpectedProjection(d, 10, 10.1);
+  EXPECT_TRUE(MatricesNear(followed, ProjectionMatrix()));
+  EXPECT_DOUBLE_EQ(Scale(), 3);
+
+  ASSERT_EQ(camera->SetOrthoExtent(MakeEnvelope(d.xmin, d.ymin, 0, d.xmax, d.ymax, 10).get()),
+            S_OK);
+  // A still larger and taller scene: the base extent [0, 200]^2 (top 10) stays; only the
+  // depth range comes from the scene.
+  ASSERT_EQ(camera->SetupProjection(MakeEnvelope(0, 0, 0, 400, 400, 50).get(), &origin), S_OK);
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(d, 10, 50.1), ProjectionMatrix()));
+  EXPECT_DOUBLE_EQ(Scale(), 3);
+}
+
+// In this mode the observer (or target) moves the centre of the view through the pan.
+TEST_F(OrthoTest, SetObserverPansTheView) {
+  ZoomAndFit();
+  EXPECT_DOUBLE_EQ(Centre().x, 50);
+  ASSERT_EQ(camera->SetObserver(MakePoint(60, 40, 999).get()), S_OK);
+  const Vec3 c = Centre();
+  EXPECT_DOUBLE_EQ(c.x, 60);
+  EXPECT_DOUBLE_EQ(c.y, 40);
+  ExpectRectNear(Fitted({10, -10, 110, 90}, 800, 600), Displayed());
+  ASSERT_EQ(camera->SetTarget(MakePoint(50, 50, 0).get()), S_OK);
+  ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), Displayed());
+}
+
+// A view that was never given an extent has nothing to show: the projection stays the
+// identity (no glOrtho of a zero box) while the viewport is still set.
+TEST_F(OrthoTest, UndefinedViewLeavesTheIdentity) {
+  WKSPointZ origin{0, 0, 0};
+  ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
+  EXPECT_EQ(ProjectionMatrix(), Identity());
+  EXPECT_EQ(Viewport(), (ViewportBox{0, 0, 800, 600}));
+}
+
+// A scene that is a line (height 0) still gets a finite displayed extent and scale.
+TEST_F(OrthoTest, LineSceneGetsAFiniteView) {
+  scene = MakeEnvelope(0, 5, 0, 100, 5, 0);
+  ZoomAndFit();
+  const Box d = Displayed();
+  ExpectRectNear({0, 5 - 37.5, 100, 5 + 37.5}, d, 1e-9);
+  EXPECT_DOUBLE_EQ(Scale(), 8);
+  WKSPointZ origin{0, 0, 0};
+  ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
+  EXPECT_TRUE(MatricesNear(ExpectedProjection({0, -32.5, 100, 42.5}, 0, kEpsilon + 0.1),
+                           ProjectionMatrix()));
+}
+
+// A scene without heights (z not a number) lies at z = 0.
+TEST_F(OrthoTest, SceneWithoutHeightsLiesAtZero) {
+  scene = MakeEnvelope(0, 0, NAN, 100, 100, NAN);
+  ZoomAndFit();
+  WKSPointZ origin{0, 0, 0};
+  ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted({0, 0, 100, 100}, 800, 600), 0,
+                                              kEpsilon + 0.1),
+                           ProjectionMatrix()));
+}
+
+// A viewport without width gives no scale to divide by and no aspect to fit: s is 1 and
+// D is W as it stands (no infinite or non-number bounds).
+TEST_F(OrthoTest, ViewportWithoutWidthKeepsAUsableScale) {
+  ZoomAndFit();
+  ASSERT_EQ(camera->SetViewport(0, 0, 0, 600), S_OK);
+  EXPECT_EQ(Scale(), 1);
+  ExpectRectNear({0, 0, 100, 100}, Displayed(), 0);
+}
+
+TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
+  ZoomAndFit();
+  const Box before = Displayed();
+  ComPtr<IGeoEnvelope> empty = MakeEnvelope(0, 0, 0, 1, 1, 1);
+  empty->SetEmpty();
+  EXPECT_EQ(camera->SetOrthoExtent(nullptr), E_INVALIDARG);
+  EXPECT_EQ(camera->SetOrthoExtent(empty.get()), E_INVALIDARG);
+  EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(20, 0, 0, 20, 100, 0).get()), E_INVALIDARG);
+  EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, INFINITY, 100, 0).get()), E_INVALIDARG);
+  EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(NAN, 0, 0, 10, 100, 0).get()), E_INVALIDARG);
+  const Box after = Displayed();
+  ExpectRectNear({before.xmin, before.ymin, before.xmax, before.ymax}, after, 0);
+  EXPECT_EQ(Scale(), 6);
+  // The projection still follows the scene.
+  WKSPointZ origin{0, 0, 0};
+  ASSERT_EQ(camera->SetupProjection(MakeEnvelope(0, 0, 0, 200, 200, 10).get(), &origin), S_OK);
+  EXPECT_DOUBLE_EQ(Scale(), 3);
+}
+
+// Before any extent the displayed width is 0: there is no zoom ratio, nothing changes.
+TEST_F(OrthoTest, SetOrthoExtentWithoutDisplayedWidthChangesNothing) {
+  EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, 10, 10, 0).get()), S_FALSE);
+  EXPECT_EQ(Scale(), 1);
+  const Box d = Displayed();
+  ExpectRectNear({0, 0, 0, 0}, d, 0);
+}
+
+TEST_F(OrthoTest, NullArgumentsAreRefused) {
+  ComPtr<IGeoEnvelope> view = MakeEnvelope(0, 0, 0, 0, 0, 0);
+  double s = 0;
+  EXPECT_EQ(camera->ComputeOrthoExtent(nullptr, view.get(), &s), E_POINTER);
+  EXPECT_EQ(camera->ComputeOrthoExtent(scene.get(), nullptr, &s), E_POINTER);
+  EXPECT_EQ(camera->ComputeOrthoExtent(scene.get(), view.get(), nullptr), E_POINTER);
+  EXPECT_EQ(camera->GetOrthoExtent(nullptr), E_POINTER);
+  EXPECT_EQ(camera->GetOrthoScale(nullptr), E_POINTER);
+  ZoomAndFit();
+  const GlSnapshot before = SetSentinelState();
+  EXPECT_EQ(camera->SetupProjection(scene.get(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(camera->ApplyProjection(scene.get(), nullptr), E_INVALIDARG);
+  WKSPointZ notANumber{NAN, 0, 0};
+  EXPECT_EQ(camera->SetupProjection(scene.get(), &notANumber), E_INVALIDARG);
+  EXPECT_TRUE(StateUnchanged(before));
+}
+
+}  // namespace
+}  // namespace camera_gl_test
