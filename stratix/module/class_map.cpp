@@ -3,6 +3,7 @@
 #include "stratix/animation/types/animation_type_camera.h"
 #include "stratix/animation/types/animation_type_layer.h"
 #include "stratix/animation/types/animation_type_scene.h"
+#include "stratix/bookmarks/bookmark.h"
 #include "stratix/camera/camera.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/module/module.h"
@@ -13,6 +14,7 @@ ObjectMapEntry* ModuleClassEntries() {
   // Built on first use, by the object map while the module loads; destroyed after it.
   static ObjectMapEntry entries[] = {
       OrdinaryClassEntry<Camera>(CLSID_Camera, u"Camera"),
+      OrdinaryClassEntry<Bookmark3D>(CLSID_Bookmark3D, u"Bookmark3D"),
       SingletonClassEntry<AnimationTypeCamera>(CLSID_AnimationTypeCamera, u"AnimationTypeCamera",
                                                {&CATID_ZEPHRAAnimationTypes}),
       SingletonClassEntry<AnimationTypeLayer>(CLSID_AnimationTypeLayer, u"AnimationTypeLayer",

@@ -1,0 +1,84 @@
+// The view a 3D bookmark stores, and the arithmetic between a camera's values and that
+// stored form: z values and the inclination are kept without the scene's vertical
+// exaggeration (VE), so that a bookmark shows the same place after VE has changed.
+#pragma once
+
+#include "platform/com.h"
+#include "platform/variant.h"
+#include "stratix/host/geometry.h"
+#include "stratix/host/wkspointz.h"
+#include "stratix/interfaces/camera.h"
+
+namespace stratix::bookmark {
+
+// The displayed ortho extent; z values without VE.
+struct OrthoExtent {
+  double minX, minY, minZ, maxX, maxY, maxZ;
+};
+
+// The view fields of a bookmark, in keyframe property order (index in brackets).
+struct View {
+  View();
+
+  bool IsOrtho() const { return projectionType == CameraProjectionOrtho; }
+  // A perspective view with an empty target, or an ortho view whose min x is NaN.
+  bool IsEmpty() const;
+  // Property 2..6 (azimuth, inclination, roll, distance, view angle); null otherwise.
+  double* DoubleField(LONG property);
+  const double* DoubleField(LONG property) const;
+
+  LONG projectionType;  // [0] 1 perspective, 2 orthographic (the camera's values)
+  WKSPointZ target;     // [1] empty until captured; z without VE
+  double azimuth;       // [2] degrees
+  double inclination;   // [3] degrees, without VE
+  double roll;          // [4] degrees
+  double distance;      // [5] observer-target distance
+  double viewAngle;     // [6] view field angle, degrees
+  OrthoExtent ortho;    // [7] min x NaN until captured
+};
+
+// Keyframe property indices (the camera animation type's table) and their count.
+inline constexpr LONG kPropertyCount = 8;
+inline constexpr LONG kProjectionProperty = 0;
+inline constexpr LONG kTargetProperty = 1;
+inline constexpr LONG kAzimuthProperty = 2;
+inline constexpr LONG kInclinationProperty = 3;
+inline constexpr LONG kViewAngleProperty = 6;
+inline constexpr LONG kOrthoProperty = 7;
+
+// ---- Stored form ---------------------------------------------------------------------
+
+// The camera's VE: ICameraInternal's GetVerticalExaggeration, 1.0 for a camera without it.
+double CameraVerticalExaggeration(ICamera* camera);
+// atan2(sin(i) / VE, cos(i)) and back, in degrees.
+double StoredInclination(double cameraDegrees, double ve);
+double CameraInclination(double storedDegrees, double ve);
+// The ortho extent with both z values multiplied by factor.
+OrthoExtent ScaleZ(const OrthoExtent& extent, double factor);
+
+// ---- Geometry objects ------------------------------------------------------------------
+// New objects come from ObCreateInstance; E_FAIL when one cannot be made, `out` empty.
+
+// A new point (x, y, z).
+HRESULT MakePointObject(const WKSPointZ& p, ComPtr<IGeoPoint>& out);
+// A new envelope: PutCoords(min x, min y, max x, max y), PutZMin, PutZMax.
+HRESULT MakeEnvelopeObject(const OrthoExtent& extent, ComPtr<IGeoEnvelope>& out);
+// x, y (QueryCoords) and z (GetZ) of a point; `out` is written only when all reads succeed.
+HRESULT ReadPointObject(IGeoPoint* point, WKSPointZ& out);
+// QueryCoords, GetZMin, GetZMax of an envelope; `out` written only when all succeed.
+HRESULT ReadEnvelopeObject(IGeoEnvelope* envelope, OrthoExtent& out);
+
+// ---- Cameras ------------------------------------------------------------------------------
+
+// The camera of a keyframe operation's object argument: E_INVALIDARG for a VARIANT other
+// than VT_UNKNOWN, a null object or one that is not a camera.
+HRESULT CameraOf(const VARIANT& object, ComPtr<ICamera>& camera);
+// The camera's ICamera3 (SetProjectionType, SetOrthoExtent go through it); E_INVALIDARG
+// when it does not answer it.
+HRESULT Camera3Of(ICamera* camera, ComPtr<ICamera3>& camera3);
+// A VARIANT of type VT_UNKNOWN that lends `object` to a call (holds no reference).
+VARIANT BorrowedObject(IUnknown* object);
+// Writes property 2..6 into the camera in its camera form (inclination with VE put back).
+void WriteDoubleProperty(ICamera* camera, LONG property, double value, double ve);
+
+}  // namespace stratix::bookmark

@@ -1,0 +1,180 @@
+// End to end: a host plays its viewer's camera from one captured bookmark to the next
+// through the keyframe interfaces, one property at a time and then RefreshObject, and the
+// camera passes through the numbers of the easing formula, computed here on their own.
+#include "bookmark_test_support.h"
+
+#include "vistaro/model.h"
+
+#include <cmath>
+
+namespace bookmark_test {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kVe = 2;  // the viewer camera's vertical exaggeration
+
+struct Polar {
+  Xyz target;
+  double azimuth, inclination, roll, distance, viewAngle;
+};
+
+Xyz ObserverOf(const Polar& v) {
+  const double a = v.azimuth * kPi / 180, i = v.inclination * kPi / 180;
+  return {v.target.x + v.distance * std::sin(a) * std::cos(i),
+          v.target.y + v.distance * std::cos(a) * std::cos(i),
+          v.target.z + v.distance * std::sin(i)};
+}
+
+// ---- The formulas, written out independently of the library ---------------------------
+double EaseFactor(double s) {
+  const double u = 1 - s;
+  return 0.9 * s * u * u + 2.1 * s * s * u + s * s * s;
+}
+double Ease(double a0, double a1, double s) { return a0 + (a1 - a0) * EaseFactor(s); }
+Xyz Sub(Xyz a, Xyz b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Xyz Add(Xyz a, Xyz b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Xyz Mul(double k, Xyz a) { return {k * a.x, k * a.y, k * a.z}; }
+double DotOf(Xyz a, Xyz b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// 0.3 times `along` projected on `direction`.
+Xyz Handle(Xyz direction, Xyz along) {
+  return Mul(0.3 * DotOf(direction, along) / DotOf(direction, direction), direction);
+}
+Xyz Bezier(Xyz prev, Xyz p0, Xyz p1, Xyz next, double s) {
+  const Xyz c1 = Add(p0, Handle(Sub(p1, prev), Sub(p1, p0)));
+  const Xyz c2 = Add(p1, Handle(Sub(p0, next), Sub(p0, p1)));
+  const double u = 1 - s;
+  auto axis = [&](double Xyz::*m) {
+    return u * u * u * (p0.*m) + 3 * u * u * s * (c1.*m) + 3 * u * s * s * (c2.*m) +
+           s * s * s * (p1.*m);
+  };
+  return {axis(&Xyz::x), axis(&Xyz::y), axis(&Xyz::z)};
+}
+double WithVe(double storedDegrees, double ve) {
+  const double r = storedDegrees * kPi / 180;
+  return std::atan2(std::sin(r) * ve, std::cos(r)) * 180 / kPi;
+}
+
+// The four views a host captured into bookmarks, at times 0, 10, 20, 30 (camera form).
+const Polar kViews[] = {{{-100, -50, 0}, 300, 20, 0, 400, 55},
+                        {{0, 0, 10}, 340, 30, 5, 300, 50},
+                        {{200, 100, 40}, 30, 15, -10, 500, 35},
+                        {{300, 300, 20}, 60, 25, 0, 450, 45}};
+
+class Playback : public BookmarkTest {
+ protected:
+  void SetUp() override {
+    BookmarkTest::SetUp();
+    ASSERT_TRUE(scene);
+    viewer = scene.Viewer(u"Main");
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(viewer->GetCamera(camera.put()), S_OK);
+    ComPtr<ICamera3> camera3 = As<ICamera3>(camera.get());
+    ASSERT_EQ(camera3->SetVerticalExaggeration(kVe), S_OK);
+    ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope({0, 0, 0, 500, 500, 50}).get()), S_OK);
+    object = ObjectArg(camera.get());
+
+    // Each view is shown by a camera of the same exaggeration and captured through the
+    // container-neutral keyframe face, as the host's animation editor does.
+    for (int i = 0; i < 4; ++i) {
+      const Polar& v = kViews[i];
+      ComPtr<ICamera3> shown = PerspectiveCamera(ObserverOf(v), v.target, v.roll, v.viewAngle, kVe);
+      ComPtr<IBookmark3D> bookmark = NewBookmark();
+      keyframes[i] = As<IKxKeyframe>(bookmark.get());
+      ASSERT_EQ(keyframes[i]->CaptureFromObject(scene.scene(), ObjectArg(shown.get()).get()), S_OK);
+      ASSERT_EQ(keyframes[i]->SetTimeStamp(10.0 * i), S_OK);
+    }
+  }
+
+  // One frame at time t of the segment from keyframe 1 to keyframe 2.
+  void PlayFrame(double t, IUnknown* before, IUnknown* after) {
+    ComPtr<ILongArray> active;
+    ASSERT_EQ(keyframes[1]->GetActiveProperties(active.put()), S_OK);
+    LONG count = 0;
+    active->GetCount(&count);
+    ASSERT_EQ(count, 7);  // a perspective capture: 0 to 6
+    for (LONG i = 0; i < count; ++i) {
+      LONG property = -1;
+      active->GetElement(i, &property);
+      ASSERT_EQ(keyframes[1]->Interpolate(nullptr, scene.scene(), object.get(), property, t,
+                                          keyframes[2].get(), before, after),
+                S_OK)
+          << property;
+    }
+    ASSERT_EQ(keyframes[1]->RefreshObject(scene.scene(), object.get()), S_OK);
+  }
+
+  // The stored form of a view, as the bookmarks hold it.
+  static Polar Stored(const Polar& v) {
+    Polar s = v;
+    s.target.z = v.target.z / kVe;
+    s.inclination = std::atan2(std::sin(v.inclination * kPi / 180) / kVe,
+                               std::cos(v.inclination * kPi / 180)) * 180 / kPi;
+    return s;
+  }
+
+  void ExpectCamera(Xyz target, double azimuth, double inclination, double roll,
+                    double distance, double viewAngle) {
+    ExpectNear(target, Target(camera.get()), 1e-7);
+    EXPECT_NEAR(AngleDifference(Azimuth(camera.get()), azimuth), 0, 1e-7);
+    EXPECT_NEAR(Inclination(camera.get()), inclination, 1e-7);
+    EXPECT_NEAR(AngleDifference(Roll(camera.get()), roll), 0, 1e-9);
+    EXPECT_NEAR(Distance(camera.get()), distance, 1e-7);
+    EXPECT_NEAR(ViewAngle(camera.get()), viewAngle, 1e-9);
+  }
+
+  vistaro::SceneBuilder scene;
+  ComPtr<IHostViewer> viewer;
+  ComPtr<ICamera> camera;
+  Variant object;
+  ComPtr<IKxKeyframe> keyframes[4];
+};
+
+TEST_F(Playback, EasedBetweenNeighbours) {
+  const Polar k0 = Stored(kViews[0]), a = Stored(kViews[1]), b = Stored(kViews[2]),
+              k3 = Stored(kViews[3]);
+  for (double t : {10.0, 12.5, 15.0, 17.5, 20.0}) {
+    SCOPED_TRACE(t);
+    PlayFrame(t, keyframes[0].get(), keyframes[3].get());
+    const double s = (t - 10) / 10;
+    Xyz target = Bezier(k0.target, a.target, b.target, k3.target, s);
+    target.z *= kVe;
+    // 340 -> 30 degrees crosses north: 340 is taken as -20.
+    const double azimuth = Ease(a.azimuth - 360, b.azimuth, s);
+    ExpectCamera(target, azimuth, WithVe(Ease(a.inclination, b.inclination, s), kVe),
+                 Ease(a.roll, b.roll, s), Ease(a.distance, b.distance, s),
+                 a.viewAngle + (b.viewAngle - a.viewAngle) * s);
+  }
+  // At the end of the segment the camera shows the second bookmark's view.
+  ExpectCamera(kViews[2].target, kViews[2].azimuth, kViews[2].inclination, kViews[2].roll,
+               kViews[2].distance, kViews[2].viewAngle);
+}
+
+TEST_F(Playback, LinearWithoutNeighbours) {
+  const Polar a = Stored(kViews[1]), b = Stored(kViews[2]);
+  for (double t : {10.0, 13.0, 16.0, 20.0}) {
+    SCOPED_TRACE(t);
+    PlayFrame(t, nullptr, nullptr);
+    const double s = (t - 10) / 10;
+    auto lerp = [s](double x0, double x1) { return x0 + (x1 - x0) * s; };
+    const Xyz target{lerp(a.target.x, b.target.x), lerp(a.target.y, b.target.y),
+                     lerp(a.target.z, b.target.z) * kVe};
+    ExpectCamera(target, lerp(a.azimuth - 360, b.azimuth),
+                 WithVe(lerp(a.inclination, b.inclination), kVe), lerp(a.roll, b.roll),
+                 lerp(a.distance, b.distance), lerp(a.viewAngle, b.viewAngle));
+  }
+}
+
+TEST_F(Playback, OutsideTheSegmentNothingMoves) {
+  PlayFrame(15, nullptr, nullptr);
+  const Xyz target = Target(camera.get());
+  for (double t : {9.99, 20.01}) {
+    for (LONG property = 1; property <= 6; ++property)
+      EXPECT_EQ(keyframes[1]->Interpolate(nullptr, scene.scene(), object.get(), property, t,
+                                          keyframes[2].get(), nullptr, nullptr),
+                S_FALSE);
+  }
+  ExpectNear(target, Target(camera.get()), 0);
+}
+
+}  // namespace
+}  // namespace bookmark_test
