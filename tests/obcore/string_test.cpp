@@ -87,7 +87,7 @@ TEST(String, Format) {
       {u"(null)", f(u"%s", static_cast<const OLECHAR*>(nullptr))},
       {u"%q %y 5", f(u"%q %y %d", 5)},  // unknown conversions stand and take no argument
       {u"50 %", f(u"%d %", 50)},       // a trailing '%' stands
-      {u"7 %-0", f(u"%d %-0", 7)},     // a specification cut off by the end stands
+      {u"7 %-0", f(u"%d %-0", 7)},     // a directive cut off by the end stands
       {u"  x", f(u"%*s", 3, u"x")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual.str(), c.expected) << c.actual.utf8();

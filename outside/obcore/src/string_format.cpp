@@ -4,7 +4,7 @@
 // 32-bit LONG as on Windows, 'll' and 'I64' are 64-bit, 'h' is 16-bit), %c (a UTF-16
 // unit), %s and %ls (const OLECHAR*), %hs (const char*, UTF-8), %f %F %e %E %g %G with
 // precision (always '.' as the decimal separator), %%. Flags '-', '0', '+', ' '; width
-// and precision as digits or '*'. An unknown conversion, or a specification cut off by
+// and precision as digits or '*'. An unknown conversion, or a directive cut off by
 // the end of the format, is copied as it stands and consumes no argument.
 #include "platform/text.h"
 #include "stratix/host/obcore.h"
@@ -44,7 +44,7 @@ int ReadNumber(const char16_t*& p, va_list& args) {
   return value;
 }
 
-// Parses the specification after '%'; p is left after the conversion character.
+// Parses the directive after '%'; p is left after the conversion character.
 // Empty when the format ends first.
 std::optional<Spec> ParseSpec(const char16_t*& p, va_list& args) {
   Spec spec;
@@ -183,7 +183,7 @@ void FormatText(std::u16string& out, const Spec& spec, va_list& args) {
   Emit(out, spec, u"", text, false);
 }
 
-// Formats one specification; false when the conversion is unknown.
+// Formats one directive; false when the conversion is unknown.
 bool FormatOne(std::u16string& out, const Spec& spec, va_list& args) {
   switch (spec.conversion) {
     case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
