@@ -53,6 +53,15 @@ Box Affine::Apply(const Box& box) const {
   return r;
 }
 
+std::array<double, 16> Affine::ColumnMajor() const {
+  std::array<double, 16> matrix{};
+  for (int column = 0; column < 3; ++column)
+    for (int row = 0; row < 3; ++row) matrix[column * 4 + row] = m[row][column];
+  for (int row = 0; row < 3; ++row) matrix[12 + row] = t[row];
+  matrix[15] = 1.0;
+  return matrix;
+}
+
 namespace {
 
 Affine Rotation(int axis, double degrees) {

@@ -26,10 +26,14 @@ struct Affine {
   Affine After(const Affine& inner) const;
   // The box's eight corners mapped, boxed again.
   Box Apply(const Box& box) const;
+  // The map as a 4x4 matrix on column vectors (x, y, z, 1), column-major: row r,
+  // column c at index c * 4 + r (the layout OpenGL takes).
+  std::array<double, 16> ColumnMajor() const;
 };
 
 // What a transform node does to its children: scale about the centre, rotate about it
-// (x first, then y, then z; degrees), then translate.
+// (x first, then y, then z; degrees, counter-clockwise about each axis), then translate:
+//   T(translation) * T(centre) * Rz * Ry * Rx * S * T(-centre).
 Affine TransformAffine(const Vec3& scale, const Vec3& rotationXyz, const Vec3& centre,
                        const Vec3& translation);
 

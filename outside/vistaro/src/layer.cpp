@@ -2,7 +2,40 @@
 
 #include "geometry_objects.h"
 
+#include <algorithm>
+
 namespace vistaro {
+
+namespace {
+// Answered by the host's own layers with the Layer object itself (never handed outside).
+constexpr IID IID_VistaroLayerObject = make_guid("0E2D8C1B-5B7F-4E37-A0C9-2F6B8D41E5A7");
+
+// Whether options switch the interface iid off.
+bool SwitchedOff(const LayerOptions& options, REFIID iid) {
+  return (iid == IID_ILayerExtensions && !options.extensions) ||
+         (iid == IID_ILayerDisplayFilter && !options.displayFilter) ||
+         (iid == IID_ILayerTransparency && !options.transparency);
+}
+}  // namespace
+
+HRESULT Layer::QueryInterface(REFIID iid, void** out) {
+  if (SwitchedOff(options_, iid)) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  return ComObject::QueryInterface(iid, out);
+}
+
+void* Layer::FindExtra(REFIID iid) {
+  return iid == IID_VistaroLayerObject ? static_cast<Layer*>(this) : nullptr;
+}
+
+ComPtr<Layer> Layer::From(IUnknown* any) {
+  void* layer = nullptr;
+  if (!any || FAILED(any->QueryInterface(IID_VistaroLayerObject, &layer)) || !layer) return {};
+  return ComPtr<Layer>::adopt(static_cast<Layer*>(layer));
+}
 
 HRESULT Layer::GetName(BSTR* name) {
   if (!name) return E_POINTER;
@@ -84,6 +117,34 @@ HRESULT Layer::GetTransparency(SHORT* percent) {
   if (!percent) return E_POINTER;
   *percent = transparency_;
   return S_OK;
+}
+
+HRESULT Layer::AddSymbol(LONG id, VARIANT_BOOL hostSymbol, IVistaroSymbol** symbol) {
+  if (symbol) *symbol = nullptr;
+  if (std::any_of(symbols_.begin(), symbols_.end(),
+                  [id](const ComPtr<Symbol>& s) { return s->Id() == id; }))
+    return E_INVALIDARG;
+  ComPtr<Symbol> made = MakeObject<Symbol>(id, hostSymbol != VARIANT_FALSE);
+  if (!made) return E_OUTOFMEMORY;
+  try {
+    symbols_.push_back(made);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return symbol ? HandOut<IVistaroSymbol>(made, symbol) : S_OK;
+}
+
+HRESULT Layer::GetSymbolCount(LONG* count) {
+  if (!count) return E_POINTER;
+  *count = LONG(symbols_.size());
+  return S_OK;
+}
+
+HRESULT Layer::GetSymbol(LONG index, IVistaroSymbol** symbol) {
+  if (!symbol) return E_POINTER;
+  *symbol = nullptr;
+  if (index < 0 || std::size_t(index) >= symbols_.size()) return E_INVALIDARG;
+  return HandOut<IVistaroSymbol>(symbols_[std::size_t(index)], symbol);
 }
 
 void* GroupLayer::FindExtra(REFIID iid) {

@@ -1,24 +1,31 @@
 // A layer of the host: name, visibility, the extent of its data, its extension objects,
-// its display filter and its own transparency. A group layer is a layer whose members are
-// further layers (the scene keeps the tree); it answers IVistaroGroupLayer.
+// its display filter, its own transparency and its drawing symbols. A group layer is a
+// layer whose members are further layers (the scene keeps the tree); it answers
+// IVistaroGroupLayer. The layer's options (vistaro/model.h) switch its optional
+// interfaces off and shape the node the scene graph makes for it.
 #pragma once
 
 #include "box.h"
 #include "com_object.h"
+#include "symbol.h"
 
 #include "platform/bstr.h"
 #include "stratix/host/obcore.h"
 #include "stratix/host/scene.h"
 #include "vistaro/interfaces.h"
+#include "vistaro/model.h"
 
 #include <vector>
 
 namespace vistaro {
 
 class Layer : public ComObject<IHostLayer, IHostLayerExtent, ILayerExtensions,
-                               ILayerDisplayFilter, ILayerTransparency> {
+                               ILayerDisplayFilter, ILayerTransparency, IVistaroLayer> {
  public:
-  explicit Layer(const OLECHAR* name) : name_(name) {}
+  Layer(const OLECHAR* name, const LayerOptions& options) : name_(name), options_(options) {}
+
+  // Refuses the optional interfaces the options switched off.
+  HRESULT QueryInterface(REFIID iid, void** out) override;
 
   // IHostLayer
   HRESULT GetName(BSTR* name) override;
@@ -38,14 +45,29 @@ class Layer : public ComObject<IHostLayer, IHostLayerExtent, ILayerExtensions,
   // ILayerTransparency: percent, stored as given.
   HRESULT SetTransparency(SHORT percent) override;
   HRESULT GetTransparency(SHORT* percent) override;
+  // IVistaroLayer
+  HRESULT AddSymbol(LONG id, VARIANT_BOOL hostSymbol, IVistaroSymbol** symbol) override;
+  HRESULT GetSymbolCount(LONG* count) override;
+  HRESULT GetSymbol(LONG index, IVistaroSymbol** symbol) override;
+
+  // The host's layer behind any interface of it; empty for other objects.
+  static ComPtr<Layer> From(IUnknown* any);
+
+  const LayerOptions& Options() const { return options_; }
+  const std::vector<ComPtr<Symbol>>& Symbols() const { return symbols_; }
+
+ protected:
+  void* FindExtra(REFIID iid) override;
 
  private:
   String name_;
+  LayerOptions options_;
   bool visible_ = true;
   Box extent_;
   std::vector<ComPtr<IUnknown>> extensions_;
   ComPtr<IUnknown> displayFilter_;
   SHORT transparency_ = 0;
+  std::vector<ComPtr<Symbol>> symbols_;
 };
 
 class GroupLayer final : public Layer, public IVistaroGroupLayer {

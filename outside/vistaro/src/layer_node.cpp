@@ -3,13 +3,14 @@
 namespace vistaro {
 
 void* LayerNode::FindExtra(REFIID iid) {
-  if (iid == IID_INodeTransparency) return static_cast<INodeTransparency*>(this);
+  if (iid == IID_INodeTransparency)
+    return transparencyInterface_ ? static_cast<INodeTransparency*>(this) : nullptr;
   return Node::FindExtra(iid);
 }
 
 HRESULT LayerNode::GetLayerNodeKind(LONG* kind) {
   if (!kind) return E_POINTER;
-  *kind = LayerNodeKindTransformable;
+  *kind = layerNodeKind_;
   return S_OK;
 }
 

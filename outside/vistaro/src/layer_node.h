@@ -1,7 +1,8 @@
-// A layer's node (kind SceneNodeKindLayer, layer node kind 1): the layer's drawing state
-// in the scene graph (visibility, dirty flag, transparency) and one content node. The
-// content is the layer's group (geometry, or the members of a group layer), or a
-// transform node with that group as its child.
+// A layer's node (kind SceneNodeKindLayer; layer node kind 1 unless the layer's options
+// say otherwise): the layer's drawing state in the scene graph (visibility, dirty flag,
+// transparency) and one content node. The content is the layer's group (geometry, or the
+// members of a group layer), or a transform node with that group as its child. The node
+// answers INodeTransparency unless the layer's options switch it off.
 #pragma once
 
 #include "node.h"
@@ -11,7 +12,11 @@ namespace vistaro {
 class LayerNode final : public Node, public INodeTransparency {
  public:
   // layer: the layer's identity (IUnknown).
-  explicit LayerNode(ComPtr<IUnknown> layer) : Node(SceneNodeKindLayer), layer_(std::move(layer)) {}
+  LayerNode(ComPtr<IUnknown> layer, LONG layerNodeKind, bool transparencyInterface)
+      : Node(SceneNodeKindLayer),
+        layer_(std::move(layer)),
+        layerNodeKind_(layerNodeKind),
+        transparencyInterface_(transparencyInterface) {}
   VISTARO_FORWARD_IUNKNOWN(Node)
 
   // ISceneGraphNode: the content replaces AddChild's target; AttachGroup takes the
@@ -24,6 +29,8 @@ class LayerNode final : public Node, public INodeTransparency {
   HRESULT GetTransparency(LONG* percent) override;
 
   IUnknown* Layer() const { return layer_.get(); }
+  // The percent the layer is drawn with (what INodeTransparency set; 0 without it).
+  LONG Transparency() const { return transparency_; }
   Node* Content() const { return Children().empty() ? nullptr : Children().front().get(); }
   // The group that holds the layer's own nodes, below any transform nodes; null when
   // the content is not such a group.
@@ -40,6 +47,8 @@ class LayerNode final : public Node, public INodeTransparency {
   HRESULT MoveGeometryInto(Node* group);
 
   ComPtr<IUnknown> layer_;
+  LONG layerNodeKind_;
+  bool transparencyInterface_;
   LONG transparency_ = 0;
 };
 

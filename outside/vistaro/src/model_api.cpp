@@ -4,6 +4,7 @@
 #include "box.h"
 #include "geometry_objects.h"
 #include "layer.h"
+#include "layer_extensions.h"
 #include "scene.h"
 #include "viewer.h"
 
@@ -27,10 +28,15 @@ HRESULT SetExtent(IHostLayer* layer, const Extent& extent) {
   return target->SetExtent(envelope.get());
 }
 
-template <class T>
-ComPtr<IHostLayer> NewLayer(const OLECHAR* name) {
-  ComPtr<T> made = MakeObject<T>(name);
-  return ComPtr<IHostLayer>(made.get());
+ComPtr<IHostLayer> NewLayer(const OLECHAR* name, const LayerOptions& options) {
+  if (options.group) return ComPtr<IHostLayer>(MakeObject<GroupLayer>(name, options).get());
+  return ComPtr<IHostLayer>(MakeObject<Layer>(name, options).get());
+}
+
+LayerOptions GroupOptions() {
+  LayerOptions options;
+  options.group = true;
+  return options;
 }
 
 // Configures a new layer and adds it to the scene; layer receives it on success only.
@@ -50,11 +56,15 @@ HRESULT Place(IHostScene* scene, IHostLayer* parent, ComPtr<IHostLayer> made,
 HRESULT CreateScene(IHostScene** scene) { return HandOut<IHostScene>(MakeObject<Scene>(), scene); }
 
 HRESULT CreateLayer(const OLECHAR* name, IHostLayer** layer) {
-  return HandOut<IHostLayer>(MakeObject<Layer>(name), layer);
+  return CreateLayer(name, LayerOptions{}, layer);
+}
+
+HRESULT CreateLayer(const OLECHAR* name, const LayerOptions& options, IHostLayer** layer) {
+  return HandOut<IHostLayer>(NewLayer(name, options), layer);
 }
 
 HRESULT CreateGroupLayer(const OLECHAR* name, IHostLayer** layer) {
-  return HandOut<IHostLayer>(MakeObject<GroupLayer>(name), layer);
+  return CreateLayer(name, GroupOptions(), layer);
 }
 
 HRESULT CreateViewer(const OLECHAR* caption, IHostViewer** viewer) {
@@ -63,19 +73,49 @@ HRESULT CreateViewer(const OLECHAR* caption, IHostViewer** viewer) {
 
 HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                  const Extent* extent, VARIANT_BOOL visible, IHostLayer** layer) {
-  if (!layer) return E_POINTER;
-  *layer = nullptr;
-  if (!scene) return E_INVALIDARG;
-  return Place(scene, parent, NewLayer<Layer>(name), extent, visible, layer);
+  return AddLayer(scene, parent, name, extent, visible, LayerOptions{}, layer);
 }
 
 HRESULT AddGroupLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                       VARIANT_BOOL visible, IHostLayer** layer) {
+  return AddLayer(scene, parent, name, nullptr, visible, GroupOptions(), layer);
+}
+
+HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
+                 const Extent* extent, VARIANT_BOOL visible, const LayerOptions& options,
+                 IHostLayer** layer) {
   if (!layer) return E_POINTER;
   *layer = nullptr;
   if (!scene) return E_INVALIDARG;
-  return Place(scene, parent, NewLayer<GroupLayer>(name), nullptr, visible,
-               layer);
+  return Place(scene, parent, NewLayer(name, options), extent, visible, layer);
+}
+
+HRESULT CreateLayer3DProperties(VARIANT_BOOL flag1, VARIANT_BOOL flag2,
+                                ILayer3DProperties** properties) {
+  return HandOut<ILayer3DProperties>(MakeObject<Layer3DProperties>(flag1, flag2), properties);
+}
+
+HRESULT CreatePlainExtension(IUnknown** extension) {
+  return HandOut<IUnknown>(MakeObject<PlainExtension>(), extension);
+}
+
+HRESULT AddLayer3DProperties(IUnknown* layer, VARIANT_BOOL flag1, VARIANT_BOOL flag2,
+                             ILayer3DProperties** properties) {
+  if (properties) *properties = nullptr;
+  ComPtr<ILayerExtensions> extensions = com_query<ILayerExtensions>(layer);
+  if (!extensions) return E_INVALIDARG;
+  ComPtr<ILayer3DProperties> made;
+  HRESULT hr = CreateLayer3DProperties(flag1, flag2, made.put());
+  if (SUCCEEDED(hr)) hr = extensions->AddExtension(made.get());
+  if (FAILED(hr)) return hr;
+  return properties ? made.copy_to(properties) : S_OK;
+}
+
+HRESULT AddSymbol(IUnknown* layer, LONG id, bool hostSymbol, IVistaroSymbol** symbol) {
+  if (symbol) *symbol = nullptr;
+  ComPtr<IVistaroLayer> host = com_query<IVistaroLayer>(layer);
+  if (!host) return E_INVALIDARG;
+  return host->AddSymbol(id, hostSymbol ? VARIANT_TRUE : VARIANT_FALSE, symbol);
 }
 
 HRESULT AddViewer(IHostScene* scene, const OLECHAR* caption, IHostViewer** viewer) {

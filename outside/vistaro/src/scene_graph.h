@@ -6,6 +6,7 @@
 
 #include "com_object.h"
 #include "layer_node.h"
+#include "symbol.h"
 #include "viewer_container.h"
 
 #include "stratix/host/scene.h"
@@ -33,9 +34,11 @@ class SceneGraph final : public ComObject<IHostSceneGraph, IHostSceneDisplay, IS
   HRESULT SetSunVector(IGeoVector3D* sun) override;
   HRESULT GetSunContrast(LONG* contrast) override;
   HRESULT SetSunContrast(LONG contrast) override;
-  // The host draws layers without symbols of their own: two new empty lists.
+  // Two new lists: the layer's symbols (host layers; others have none) and their ids.
   HRESULT GetLayerSymbols(IUnknown* layer, IObjectArray** symbols, ILongArray** ids) override;
-  // No symbol exists, so none can be changed: E_INVALIDARG.
+  // Stores percent and the flags on the symbol: the given one (a symbol of a layer of
+  // this scene whose id is id), or, for null, every symbol of the scene's layers that
+  // has the id and does not answer IHostSymbol. E_INVALIDARG when there is none.
   HRESULT SetSymbolTransparency(IHostSymbol* symbol, LONG id, VARIANT_BOOL flag1,
                                 VARIANT_BOOL flag2, LONG percent, LONG reserved) override;
   HRESULT GetLayerVisible(IUnknown* layer, VARIANT_BOOL* visible) override;
@@ -60,6 +63,8 @@ class SceneGraph final : public ComObject<IHostSceneGraph, IHostSceneDisplay, IS
 
  private:
   LayerNode* FindLayerNode(IUnknown* layer) const;
+  // The symbols of the scene's layers that SetSymbolTransparency(symbol, id) addresses.
+  std::vector<Symbol*> AddressedSymbols(IHostSymbol* symbol, LONG id) const;
 
   ComPtr<ViewerContainer> viewers_;
   ComPtr<GroupNode> root_;

@@ -1,6 +1,7 @@
 // The per-layer drawing state of the scene graph and its node operations.
 #include "scene_graph.h"
 
+#include "layer.h"
 #include "transform_node.h"
 
 #include "stratix/host/obcore.h"
@@ -29,7 +30,10 @@ HRESULT SceneGraph::AddLayerNode(IHostLayer* layer, IHostLayer* parent, bool gro
     if (!under) return E_INVALIDARG;
   }
 
-  ComPtr<LayerNode> node = MakeObject<LayerNode>(identity);
+  ComPtr<Layer> host = Layer::From(layer);
+  const LayerOptions options = host ? host->Options() : LayerOptions{};
+  ComPtr<LayerNode> node =
+      MakeObject<LayerNode>(identity, options.layerNodeKind, options.nodeTransparency);
   ComPtr<GroupNode> content = MakeObject<GroupNode>();
   if (!node || !content || !under->ReserveChildren(1)) return E_OUTOFMEMORY;
   if (!group) {
@@ -83,25 +87,58 @@ HRESULT SceneGraph::GetLayerTransparency(IUnknown* layer, LONG* percent) {
   if (!percent) return E_POINTER;
   LayerNode* node = FindLayerNode(layer);
   if (!node) return E_INVALIDARG;
-  return node->GetTransparency(percent);
+  *percent = node->Transparency();
+  return S_OK;
 }
 
 HRESULT SceneGraph::GetLayerSymbols(IUnknown* layer, IObjectArray** symbols, ILongArray** ids) {
   if (!symbols || !ids) return E_POINTER;
   *symbols = nullptr;
   *ids = nullptr;
-  if (!FindLayerNode(layer)) return E_INVALIDARG;
+  LayerNode* node = FindLayerNode(layer);
+  if (!node) return E_INVALIDARG;
   ComPtr<IObjectArray> symbolList = ObCreate<IObjectArray>(CLSID_ObjectArray);
   ComPtr<ILongArray> idList = ObCreate<ILongArray>(CLSID_LongArray);
   if (!symbolList || !idList) return E_FAIL;
+  if (ComPtr<Layer> host = Layer::From(node->Layer())) {
+    for (const ComPtr<Symbol>& symbol : host->Symbols()) {
+      HRESULT hr = symbolList->Add(symbol->Identity());
+      if (SUCCEEDED(hr)) hr = idList->Add(symbol->Id());
+      if (FAILED(hr)) return hr;
+    }
+  }
   *symbols = symbolList.detach();
   *ids = idList.detach();
   return S_OK;
 }
 
-HRESULT SceneGraph::SetSymbolTransparency(IHostSymbol*, LONG, VARIANT_BOOL, VARIANT_BOOL, LONG,
-                                          LONG) {
-  return E_INVALIDARG;
+std::vector<Symbol*> SceneGraph::AddressedSymbols(IHostSymbol* symbol, LONG id) const {
+  ComPtr<IUnknown> identity = com_query<IUnknown>(symbol);
+  std::vector<Symbol*> addressed;
+  for (const ComPtr<LayerNode>& node : layerNodes_) {
+    ComPtr<Layer> host = Layer::From(node->Layer());
+    if (!host) continue;
+    for (const ComPtr<Symbol>& entry : host->Symbols()) {
+      const bool match = symbol ? entry->Identity() == identity.get()
+                                : !entry->IsHostSymbol() && entry->Id() == id;
+      if (match) addressed.push_back(entry.get());
+    }
+  }
+  return addressed;
+}
+
+HRESULT SceneGraph::SetSymbolTransparency(IHostSymbol* symbol, LONG id, VARIANT_BOOL flag1,
+                                          VARIANT_BOOL flag2, LONG percent, LONG) {
+  try {
+    const std::vector<Symbol*> addressed = AddressedSymbols(symbol, id);
+    if (addressed.empty()) return E_INVALIDARG;
+    // A symbol given with another symbol's id is a caller's mistake, not an update.
+    if (symbol && addressed.front()->Id() != id) return E_INVALIDARG;
+    for (Symbol* entry : addressed) entry->SetTransparency(percent, flag1, flag2);
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT SceneGraph::CreateNode(LONG kind, ISceneGraphNode** node) {

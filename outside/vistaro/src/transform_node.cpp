@@ -1,5 +1,7 @@
 #include "transform_node.h"
 
+#include <algorithm>
+
 namespace vistaro {
 
 namespace {
@@ -14,6 +16,7 @@ HRESULT Read(const Vec3& v, double* a, double* b, double* c) {
 
 void* TransformNode::FindExtra(REFIID iid) {
   if (iid == IID_ITransformNode) return static_cast<ITransformNode*>(this);
+  if (iid == IID_IVistaroTransform) return static_cast<IVistaroTransform*>(this);
   return Node::FindExtra(iid);
 }
 
@@ -80,9 +83,19 @@ HRESULT TransformNode::GetChanging(VARIANT_BOOL* changing) {
   return S_OK;
 }
 
+HRESULT TransformNode::GetMatrix(double* matrix) {
+  if (!matrix) return E_POINTER;
+  const std::array<double, 16> values = Local().ColumnMajor();
+  std::copy(values.begin(), values.end(), matrix);
+  return S_OK;
+}
+
+Affine TransformNode::Local() const {
+  return enabled_ ? TransformAffine(scale_, rotation_, centre_, translation_) : Affine{};
+}
+
 Affine TransformNode::ChildTransform(const Affine& toWorld) const {
-  if (!enabled_) return toWorld;
-  return toWorld.After(TransformAffine(scale_, rotation_, centre_, translation_));
+  return toWorld.After(Local());
 }
 
 }  // namespace vistaro

@@ -1,12 +1,13 @@
 // A transform node (kind SceneNodeKindTransform): its children are scaled, rotated about
-// the centre and translated. A new node is enabled and the identity.
+// the centre and translated (TransformAffine); a renderer reads that as a matrix through
+// IVistaroTransform. A new node is enabled and the identity.
 #pragma once
 
 #include "node.h"
 
 namespace vistaro {
 
-class TransformNode final : public Node, public ITransformNode {
+class TransformNode final : public Node, public ITransformNode, public IVistaroTransform {
  public:
   TransformNode() : Node(SceneNodeKindTransform) {}
   VISTARO_FORWARD_IUNKNOWN(Node)
@@ -25,6 +26,8 @@ class TransformNode final : public Node, public ITransformNode {
   HRESULT GetTranslation(double* x, double* y, double* z) override;
   HRESULT GetCenter(double* x, double* y, double* z) override;
   HRESULT GetChanging(VARIANT_BOOL* changing) override;
+  // IVistaroTransform: 16 values, column-major; the identity while disabled.
+  HRESULT GetMatrix(double* matrix) override;
 
   Affine ChildTransform(const Affine& toWorld) const override;
 
@@ -32,6 +35,9 @@ class TransformNode final : public Node, public ITransformNode {
   void* FindExtra(REFIID iid) override;
 
  private:
+  // What the node does to its children now (the identity while disabled).
+  Affine Local() const;
+
   bool enabled_ = true;
   bool changing_ = false;
   Vec3 scale_{1, 1, 1};

@@ -20,6 +20,19 @@ struct Extent {
   double xmin, ymin, zmin, xmax, ymax, zmax;
 };
 
+// How a layer is built. The defaults give the full layer; switching an interface off
+// lets a test walk the library's paths for a host without it.
+struct LayerOptions {
+  bool group = false;            // a group layer (IVistaroGroupLayer): other layers go under it
+  bool extensions = true;        // the layer answers ILayerExtensions
+  bool displayFilter = true;     // ... ILayerDisplayFilter
+  bool transparency = true;      // ... ILayerTransparency
+  bool nodeTransparency = true;  // the layer's scene-graph node answers INodeTransparency
+  // What the layer's node reports as GetLayerNodeKind; the library moves only layers
+  // whose node reports LayerNodeKindTransformable.
+  LONG layerNodeKind = LayerNodeKindTransformable;
+};
+
 // A new empty scene: no layers, no viewers, a scene graph with the default settings
 // (vertical exaggeration 1, sun from azimuth 315 and inclination 45 degrees, contrast 50,
 // black background). The scene answers IHostScene, IHostSceneViewers, IHostDocument,
@@ -28,9 +41,14 @@ struct Extent {
 VISTARO_API HRESULT CreateScene(IHostScene** scene);
 
 // A new visible layer without an extent, in no scene yet (IHostScene::AddLayer adds it).
-// It answers IHostLayer, IHostLayerExtent, ILayerExtensions, ILayerDisplayFilter and
-// ILayerTransparency.
+// It answers IHostLayer, IHostLayerExtent, ILayerExtensions, ILayerDisplayFilter,
+// ILayerTransparency and IVistaroLayer (its symbols). It has no extensions and no
+// symbols; its node in a scene graph is of layer node kind 1 and answers
+// INodeTransparency.
 VISTARO_API HRESULT CreateLayer(const OLECHAR* name, IHostLayer** layer);
+// The same built as options say.
+VISTARO_API HRESULT CreateLayer(const OLECHAR* name, const LayerOptions& options,
+                                IHostLayer** layer);
 // The same for a group layer (also answers IVistaroGroupLayer): other layers can be
 // added under it.
 VISTARO_API HRESULT CreateGroupLayer(const OLECHAR* name, IHostLayer** layer);
@@ -46,6 +64,29 @@ VISTARO_API HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHA
                              const Extent* extent, VARIANT_BOOL visible, IHostLayer** layer);
 VISTARO_API HRESULT AddGroupLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                                   VARIANT_BOOL visible, IHostLayer** layer);
+// The same for a layer built as options say (a group layer when options.group).
+VISTARO_API HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
+                             const Extent* extent, VARIANT_BOOL visible,
+                             const LayerOptions& options, IHostLayer** layer);
+
+// Layer extensions (ILayerExtensions::AddExtension takes them): an object answering
+// ILayer3DProperties with the two symbol flags (kept as given, any value), and a plain
+// object that answers no extension interface.
+VISTARO_API HRESULT CreateLayer3DProperties(VARIANT_BOOL flag1, VARIANT_BOOL flag2,
+                                            ILayer3DProperties** properties);
+VISTARO_API HRESULT CreatePlainExtension(IUnknown** extension);
+// Creates the 3D properties and adds them to the layer's extensions (E_INVALIDARG for
+// a layer without ILayerExtensions). properties may be null.
+VISTARO_API HRESULT AddLayer3DProperties(IUnknown* layer, VARIANT_BOOL flag1, VARIANT_BOOL flag2,
+                                         ILayer3DProperties** properties);
+
+// Appends a drawing symbol with the identifier id to a host layer (IVistaroLayer);
+// hostSymbol false: the entry does not answer IHostSymbol. The scene graph lists the
+// symbols (GetLayerSymbols) and updates them (SetSymbolTransparency), finding an entry
+// without IHostSymbol by its id among the scene's layers: give such entries ids of their
+// own. symbol may be null. E_INVALIDARG for a layer that is no host layer or already has
+// a symbol with this id.
+VISTARO_API HRESULT AddSymbol(IUnknown* layer, LONG id, bool hostSymbol, IVistaroSymbol** symbol);
 // Creates a viewer and adds it at the end of the scene's viewers (the first is the main one).
 VISTARO_API HRESULT AddViewer(IHostScene* scene, const OLECHAR* caption, IHostViewer** viewer);
 
@@ -64,6 +105,14 @@ class SceneBuilder {
                            const Extent* extent = nullptr, bool visible = true) const {
     ComPtr<IHostLayer> layer;
     AddLayer(scene_.get(), parent, name, extent, visible ? VARIANT_TRUE : VARIANT_FALSE,
+             layer.put());
+    return layer;
+  }
+  ComPtr<IHostLayer> Layer(const OLECHAR* name, const LayerOptions& options,
+                           IHostLayer* parent = nullptr, const Extent* extent = nullptr,
+                           bool visible = true) const {
+    ComPtr<IHostLayer> layer;
+    AddLayer(scene_.get(), parent, name, extent, visible ? VARIANT_TRUE : VARIANT_FALSE, options,
              layer.put());
     return layer;
   }
