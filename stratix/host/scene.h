@@ -173,6 +173,8 @@ PLATFORM_INTERFACE(ISceneNode, IUnknown, "7B449672-F5DE-4FEC-B4A8-A0503E140C9B")
 
 // A transform node: drawn children are scaled, rotated about the centre and translated.
 // Angles are degrees; the rotation is given as z, y, x (the order of the arguments).
+// Each turns counter-clockwise about its axis, x first and z last:
+// M = T(translation) * T(centre) * Rz * Ry * Rx * S * T(-centre).
 PLATFORM_INTERFACE(ITransformNode, IUnknown, "43EE3467-F3D5-4969-BFDD-CDA3786D4D93") {
   virtual HRESULT SetEnabled(VARIANT_BOOL enabled) = 0;  // FALSE: drawn as identity
   virtual HRESULT SetScale(double x, double y, double z) = 0;
