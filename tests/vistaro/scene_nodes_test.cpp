@@ -1,6 +1,9 @@
 // The scene graph's node tree: layer nodes, their content, transform nodes, extents.
 #include "vistaro_test_support.h"
 
+#include "stratix/interfaces/animation_type.h"
+#include "stratix/interfaces/classes.h"
+
 #include <cmath>
 
 using namespace vistaro_test;
@@ -267,6 +270,54 @@ TEST_F(SceneNodes, MembersAddedUnderATransformedGroupLayerGoBelowTheTransform) {
   ASSERT_TRUE(e);
   ExpectBox(NodeExtent(LayerNodeOf(build.scene(), e.get()).get()).get(), {1, 1, 10, 2, 2, 11});
   ExpectBox(NodeExtent(LayerNodeOf(build.scene(), g.get()).get()).get(), {-20, 1, 10, 2, 40, 12});
+}
+
+// What the library's find-or-insert of a layer's transform node (AnimationTypeLayer::
+// ResetObject) leaves in the host: layer node -> transform node -> group -> what the
+// layer node held before.
+class LibraryTransformInsert : public SceneNodes {
+ protected:
+  void SetUp() override {
+    SceneNodes::SetUp();
+    type = ObCreate<IAnimationType>(CLSID_AnimationTypeLayer);
+    ASSERT_TRUE(type);
+  }
+  HRESULT Reset(IUnknown* layer) { return type->ResetObject(build.scene(), Variant(layer).get()); }
+
+  ComPtr<IAnimationType> type;
+};
+
+TEST_F(LibraryTransformInsert, GroupLayerKeepsItsMembersGroupUnderTheTransform) {
+  ComPtr<ISceneGraphNode> gNode = LayerNodeOf(build.scene(), g.get());
+  ComPtr<ISceneGraphNode> members = Content(gNode.get());
+  ASSERT_EQ(Reset(g.get()), S_OK);
+  ComPtr<ISceneGraphNode> transform = Content(gNode.get());
+  ASSERT_TRUE(transform);
+  EXPECT_EQ(Kind(transform.get()), SceneNodeKindTransform);
+  EXPECT_EQ(ChildCount(gNode.get()), 1);
+  ASSERT_EQ(ChildCount(transform.get()), 1);
+  EXPECT_EQ(Child(transform.get(), 0).get(), members.get());  // the same group, moved
+  EXPECT_EQ(Child(members.get(), 0).get(), LayerNodeOf(build.scene(), b.get()).get());
+  ExpectBox(NodeExtent(gNode.get()).get(), {-20, 30, 1, -10, 40, 2});
+
+  // A second reset finds the node: nothing more is inserted.
+  ASSERT_EQ(Reset(g.get()), S_OK);
+  EXPECT_EQ(Content(gNode.get()).get(), transform.get());
+  EXPECT_EQ(Content(transform.get()).get(), members.get());
+}
+
+TEST_F(LibraryTransformInsert, ContentThatIsNoGroupGoesIntoANewGroup) {
+  ComPtr<ISceneGraphNode> aNode = LayerNodeOf(build.scene(), a.get());
+  ComPtr<ISceneGraphNode> geometry = Child(Content(aNode.get()).get(), 0);
+  ASSERT_EQ(aNode->AddChild(geometry.get()), S_OK);  // the geometry itself as the content
+  ASSERT_EQ(Reset(a.get()), S_OK);
+  ComPtr<ISceneGraphNode> transform = Content(aNode.get());
+  ASSERT_EQ(Kind(transform.get()), SceneNodeKindTransform);
+  ComPtr<ISceneGraphNode> group = Content(transform.get());
+  ASSERT_TRUE(group);
+  EXPECT_TRUE(group.query<ISceneGroupNode>());
+  EXPECT_EQ(Content(group.get()).get(), geometry.get());
+  ExpectBox(NodeExtent(aNode.get()).get(), {0, 0, 0, 10, 10, 5});
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+// The matrix a renderer draws a transform node's children with (IVistaroTransform),
+// against one computed here on its own, and how enabling, Reset and the node's extent
+// follow it.
+#include "vistaro_test_support.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace vistaro_test;
+
+namespace {
+
+using Matrix = std::array<double, 16>;  // column-major: row r, column c at c * 4 + r
+using Xyz = std::array<double, 3>;
+
+Matrix Identity() {
+  Matrix m{};
+  m[0] = m[5] = m[10] = m[15] = 1;
+  return m;
+}
+
+Matrix Product(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col)
+      for (int k = 0; k < 4; ++k) r[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
+  return r;
+}
+
+Matrix Translation(const Xyz& t) {
+  Matrix m = Identity();
+  m[12] = t[0];
+  m[13] = t[1];
+  m[14] = t[2];
+  return m;
+}
+
+Matrix Scaling(const Xyz& s) {
+  Matrix m = Identity();
+  m[0] = s[0];
+  m[5] = s[1];
+  m[10] = s[2];
+  return m;
+}
+
+// Counter-clockwise about axis (0 x, 1 y, 2 z), written out row by row.
+Matrix Turn(int axis, double degrees) {
+  const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+  const double rows[3][3][3] = {
+      {{1, 0, 0}, {0, c, -s}, {0, s, c}},
+      {{c, 0, s}, {0, 1, 0}, {-s, 0, c}},
+      {{c, -s, 0}, {s, c, 0}, {0, 0, 1}},
+  };
+  Matrix m = Identity();
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) m[col * 4 + row] = rows[axis][row][col];
+  return m;
+}
+
+// T(translation) T(centre) Rz Ry Rx S T(-centre); rotation holds the x, y, z angles.
+Matrix Expected(const Xyz& scale, const Xyz& rotation, const Xyz& centre, const Xyz& translation) {
+  Matrix m = Product(Translation(translation), Translation(centre));
+  m = Product(m, Turn(2, rotation[2]));
+  m = Product(m, Turn(1, rotation[1]));
+  m = Product(m, Turn(0, rotation[0]));
+  m = Product(m, Scaling(scale));
+  return Product(m, Translation({-centre[0], -centre[1], -centre[2]}));
+}
+
+Xyz Apply(const Matrix& m, const Xyz& p) {
+  Xyz r{};
+  for (int row = 0; row < 3; ++row)
+    r[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
+  return r;
+}
+
+void ExpectNear(const Matrix& expected, const Matrix& actual) {
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << "element " << i;
+}
+
+class TransformMatrix : public SampleScene {
+ protected:
+  void SetUp() override {
+    SampleScene::SetUp();
+    ComPtr<ISceneGraphNode> node;
+    ASSERT_EQ(NodesOf(build.scene())->CreateNode(SceneNodeKindTransform, node.put()), S_OK);
+    transform = node.query<ITransformNode>();
+    matrix = node.query<IVistaroTransform>();
+    ASSERT_TRUE(transform && matrix);
+  }
+  Matrix Read() {
+    Matrix m{};
+    EXPECT_EQ(matrix->GetMatrix(m.data()), S_OK);
+    return m;
+  }
+  void Set(const Xyz& scale, const Xyz& rotation, const Xyz& centre, const Xyz& translation) {
+    transform->SetScale(scale[0], scale[1], scale[2]);
+    transform->SetRotation(rotation[2], rotation[1], rotation[0]);  // z, y, x
+    transform->SetCenter(centre[0], centre[1], centre[2]);
+    transform->SetTranslation(translation[0], translation[1], translation[2]);
+  }
+
+  ComPtr<ITransformNode> transform;
+  ComPtr<IVistaroTransform> matrix;
+};
+
+struct Placement {
+  const char* name;
+  Xyz scale, rotation, centre, translation;  // rotation: x, y, z angles
+};
+
+const Placement kPlacements[] = {
+    {"identity", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    {"translation", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, -2, 3.5}},
+    {"scale", {2, 3, 4}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    {"scale about a centre", {2, 2, 2}, {0, 0, 0}, {5, 5, 0}, {0, 0, 0}},
+    {"quarter turn about z", {1, 1, 1}, {0, 0, 90}, {0, 0, 0}, {0, 0, 0}},
+    {"turn about y about a centre", {1, 1, 1}, {0, -120, 0}, {2, 0, 1}, {0, 0, 0}},
+    {"all three axes", {1, 1, 1}, {30, 45, 60}, {0, 0, 0}, {0, 0, 0}},
+    {"everything", {1, 2, 0.5}, {30, 45, 60}, {1, 2, 3}, {10, -5, 2}},
+    {"mirror and a full turn more", {-1, 1, 1}, {400, 0, -30}, {0, 3, 0}, {0, 0, -7}},
+};
+
+TEST_F(TransformMatrix, MatchesTheComposedTransformForEachPlacement) {
+  for (const Placement& p : kPlacements) {
+    SCOPED_TRACE(p.name);
+    Set(p.scale, p.rotation, p.centre, p.translation);
+    ExpectNear(Expected(p.scale, p.rotation, p.centre, p.translation), Read());
+  }
+}
+
+// The convention itself, point by point: which argument turns which axis, the sense of
+// the turn, and that x turns first.
+TEST_F(TransformMatrix, RotationArgumentsAreZYXAndXTurnsFirst) {
+  struct Case {
+    const char* name;
+    double z, y, x;  // as SetRotation takes them
+    Xyz from, to;
+  };
+  const Case cases[] = {
+      {"z: x axis to y axis", 90, 0, 0, {1, 0, 0}, {0, 1, 0}},
+      {"y: z axis to x axis", 0, 90, 0, {0, 0, 1}, {1, 0, 0}},
+      {"x: y axis to z axis", 0, 0, 90, {0, 1, 0}, {0, 0, 1}},
+      {"x then z", 90, 0, 90, {0, 1, 0}, {0, 0, 1}},    // z first would give (-1, 0, 0)
+      {"x then y", 0, 90, 90, {0, 1, 0}, {1, 0, 0}},    // y first would give (0, 0, 1)
+      {"y then z", 90, 90, 0, {0, 0, 1}, {0, 1, 0}},    // z first would give (1, 0, 0)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(transform->SetRotation(c.z, c.y, c.x), S_OK);
+    const Xyz to = Apply(Read(), c.from);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(to[i], c.to[i], 1e-12) << i;
+  }
+}
+
+TEST_F(TransformMatrix, DisabledNodeIsTheIdentityAndKeepsItsTransform) {
+  const Placement& p = kPlacements[7];
+  Set(p.scale, p.rotation, p.centre, p.translation);
+  ASSERT_EQ(transform->SetEnabled(VARIANT_FALSE), S_OK);
+  ExpectNear(Identity(), Read());
+  ASSERT_EQ(transform->SetChanging(VARIANT_TRUE), S_OK);  // a drawing hint: no effect
+  ASSERT_EQ(transform->SetEnabled(VARIANT_TRUE), S_OK);
+  ExpectNear(Expected(p.scale, p.rotation, p.centre, p.translation), Read());
+}
+
+TEST_F(TransformMatrix, ResetKeepsWhatItIsNotAskedToReset) {
+  const Placement& p = kPlacements[7];
+  struct Case {
+    VARIANT_BOOL scale, rotation;
+  };
+  for (const Case c : {Case{VARIANT_TRUE, VARIANT_TRUE}, Case{VARIANT_FALSE, VARIANT_TRUE},
+                       Case{VARIANT_TRUE, VARIANT_FALSE}, Case{VARIANT_FALSE, VARIANT_FALSE}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " rotation " << c.rotation);
+    Set(p.scale, p.rotation, p.centre, p.translation);
+    ASSERT_EQ(transform->Reset(c.scale, c.rotation, 4, 5, 6), S_OK);
+    const Xyz scale = c.scale ? Xyz{1, 1, 1} : p.scale;
+    const Xyz rotation = c.rotation ? Xyz{0, 0, 0} : p.rotation;
+    ExpectNear(Expected(scale, rotation, {0, 0, 0}, {4, 5, 6}), Read());
+  }
+  ASSERT_EQ(transform->Reset(VARIANT_TRUE, VARIANT_TRUE, 0, 0, 0), S_OK);
+  ExpectNear(Identity(), Read());
+  EXPECT_EQ(matrix->GetMatrix(nullptr), E_POINTER);
+}
+
+// The extent the scene graph reports for a transformed layer is the layer's box mapped
+// by the same matrix.
+TEST_F(TransformMatrix, LayerExtentFollowsTheMatrix) {
+  ComPtr<ISceneGraphNode> aNode = LayerNodeOf(build.scene(), a.get());
+  ComPtr<ISceneGraphNode> group = Content(aNode.get());
+  ASSERT_EQ(aNode->AttachGroup(group.query<ISceneGroupNode>().get()), S_OK);
+  ComPtr<ISceneGraphNode> node = transform.query<ISceneGraphNode>();
+  ASSERT_EQ(node->AddChild(group.get()), S_OK);
+  ASSERT_EQ(aNode->AddChild(node.get()), S_OK);
+
+  const Placement& p = kPlacements[7];
+  Set(p.scale, p.rotation, p.centre, p.translation);
+  const Matrix m = Read();
+  std::array<double, 6> expected{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+  for (int corner = 0; corner < 8; ++corner) {  // A's box: (0, 0, 0) .. (10, 10, 5)
+    const Xyz mapped = Apply(m, {corner & 1 ? 10.0 : 0.0, corner & 2 ? 10.0 : 0.0, corner & 4 ? 5.0 : 0.0});
+    for (int i = 0; i < 3; ++i) {
+      expected[i] = std::min(expected[i], mapped[i]);
+      expected[i + 3] = std::max(expected[i + 3], mapped[i]);
+    }
+  }
+  const std::array<double, 6> actual = Bounds(NodeExtent(aNode.get()).get());
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << "bound " << i;
+}
+
+}  // namespace
