@@ -3,6 +3,8 @@
 #include "stratix/animation/types/animation_type_camera.h"
 #include "stratix/animation/types/animation_type_layer.h"
 #include "stratix/animation/types/animation_type_scene.h"
+#include "stratix/animation/types/layer_keyframe.h"
+#include "stratix/animation/types/scene_keyframe.h"
 #include "stratix/bookmarks/bookmark.h"
 #include "stratix/camera/camera.h"
 #include "stratix/interfaces/classes.h"
@@ -15,6 +17,8 @@ ObjectMapEntry* ModuleClassEntries() {
   static ObjectMapEntry entries[] = {
       OrdinaryClassEntry<Camera>(CLSID_Camera, u"Camera"),
       OrdinaryClassEntry<Bookmark3D>(CLSID_Bookmark3D, u"Bookmark3D"),
+      OrdinaryClassEntry<LayerKeyframe>(CLSID_LayerKeyframe, u"LayerKeyframe"),
+      OrdinaryClassEntry<SceneKeyframe>(CLSID_SceneKeyframe, u"SceneKeyframe"),
       SingletonClassEntry<AnimationTypeCamera>(CLSID_AnimationTypeCamera, u"AnimationTypeCamera",
                                                {&CATID_ZEPHRAAnimationTypes}),
       SingletonClassEntry<AnimationTypeLayer>(CLSID_AnimationTypeLayer, u"AnimationTypeLayer",

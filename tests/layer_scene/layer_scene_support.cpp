@@ -1,0 +1,431 @@
+#include "layer_scene_support.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace layer_scene_test {
+
+void PrintTo(const Xyz& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
+void PrintTo(const Rgbf& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+// ---- Keyframes --------------------------------------------------------------------------
+
+ComPtr<IKeyframe> NewLayerKeyframe() {
+  ComPtr<IKeyframe> keyframe = ObCreate<IKeyframe>(CLSID_LayerKeyframe);
+  EXPECT_TRUE(keyframe);
+  return keyframe;
+}
+
+ComPtr<IKeyframe> NewSceneKeyframe() {
+  ComPtr<IKeyframe> keyframe = ObCreate<IKeyframe>(CLSID_SceneKeyframe);
+  EXPECT_TRUE(keyframe);
+  return keyframe;
+}
+
+ComPtr<IKeyframe> LayerKeyframeAt(double time) {
+  ComPtr<IKeyframe> keyframe = NewLayerKeyframe();
+  if (keyframe) keyframe->SetTimeStamp(time);
+  return keyframe;
+}
+
+ComPtr<IKeyframe> SceneKeyframeAt(double time) {
+  ComPtr<IKeyframe> keyframe = NewSceneKeyframe();
+  if (keyframe) keyframe->SetTimeStamp(time);
+  return keyframe;
+}
+
+// ---- Values -----------------------------------------------------------------------------
+
+ComPtr<IGeoPoint> MakePoint(Xyz p) {
+  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
+  EXPECT_TRUE(point);
+  if (point) {
+    point->PutCoords(p.x, p.y);
+    point->PutZ(p.z);
+  }
+  return point;
+}
+
+Xyz Coords(IGeoPoint* point) {
+  Xyz c{NAN, NAN, NAN};
+  if (!point) return c;
+  point->QueryCoords(&c.x, &c.y);
+  point->GetZ(&c.z);
+  return c;
+}
+
+ComPtr<IHostColor> MakeColor(LONG rgb) {
+  ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
+  EXPECT_TRUE(color);
+  if (color) color->PutRGB(rgb);
+  return color;
+}
+
+LONG RgbOf(IHostColor* color) {
+  LONG rgb = -1;
+  if (color) color->GetRGB(&rgb);
+  return rgb;
+}
+
+ComPtr<ILongArray> LongList(std::initializer_list<LONG> values) {
+  ComPtr<ILongArray> list = ObCreate<ILongArray>(CLSID_LongArray);
+  EXPECT_TRUE(list);
+  for (LONG v : values) list->Add(v);
+  return list;
+}
+
+Variant ObjectArg(IUnknown* object) { return Variant(object); }
+
+Variant NotAnObject() { return Variant(LONG(7)); }
+
+namespace {
+
+class Bare final : public IHostScene {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IHostScene) return E_NOINTERFACE;
+    *out = static_cast<IHostScene*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetLayers(IUnknown*, VARIANT_BOOL, IHostLayerEnum** layers) override {
+    if (layers) *layers = nullptr;
+    return E_FAIL;
+  }
+  HRESULT GetSceneGraph(IHostSceneGraph** sceneGraph) override {
+    if (sceneGraph) *sceneGraph = nullptr;
+    return E_FAIL;
+  }
+  HRESULT AddLayer(IHostLayer*, IHostLayer*) override { return E_FAIL; }
+
+ private:
+  ~Bare() = default;
+  ULONG refs_ = 1;
+};
+
+}  // namespace
+
+ComPtr<IHostScene> BareScene() { return ComPtr<IHostScene>::adopt(new Bare); }
+
+LONG LongValue(IKeyframe* keyframe, LONG index) {
+  LONG value = -12345;
+  EXPECT_EQ(keyframe->GetLongValue(index, &value), S_OK) << "long " << index;
+  return value;
+}
+
+VARIANT_BOOL BooleanValue(IKeyframe* keyframe, LONG index) {
+  VARIANT_BOOL value = 7;
+  EXPECT_EQ(keyframe->GetBooleanValue(index, &value), S_OK) << "boolean " << index;
+  return value;
+}
+
+double DoubleValue(IKeyframe* keyframe, LONG index) {
+  double value = NAN;
+  EXPECT_EQ(keyframe->GetDoubleValue(index, &value), S_OK) << "double " << index;
+  return value;
+}
+
+Xyz PointValue(IKeyframe* keyframe, LONG index) {
+  ComPtr<IGeoPoint> point;
+  EXPECT_EQ(keyframe->GetPointValue(index, point.put()), S_OK) << "point " << index;
+  return Coords(point.get());
+}
+
+LONG ColorValue(IKeyframe* keyframe, LONG index) {
+  ComPtr<IHostColor> color;
+  EXPECT_EQ(keyframe->GetColorValue(index, color.put()), S_OK) << "colour " << index;
+  return RgbOf(color.get());
+}
+
+VARIANT_BOOL ObjectChanged(IKeyframe* keyframe) {
+  VARIANT_BOOL changed = 7;
+  EXPECT_EQ(keyframe->GetObjectChanged(&changed), S_OK);
+  return changed;
+}
+
+bool ValuesEqual(IKeyframe* a, IKeyframe* b) {
+  ComPtr<IClone> left = com_query<IClone>(a);
+  ComPtr<IClone> right = com_query<IClone>(b);
+  VARIANT_BOOL equal = 7;
+  EXPECT_EQ(left->IsEqual(right.get(), &equal), S_OK);
+  return equal == VARIANT_TRUE;
+}
+
+std::vector<LONG> ActiveList(IKeyframe* keyframe) {
+  std::vector<LONG> out;
+  ComPtr<ILongArray> list;
+  if (FAILED(keyframe->GetActiveProperties(list.put())) || !list) return out;
+  LONG count = 0;
+  list->GetCount(&count);
+  for (LONG i = 0; i < count; ++i) {
+    LONG v = -1;
+    list->GetElement(i, &v);
+    out.push_back(v);
+  }
+  return out;
+}
+
+void SetLayerValues(IKeyframe* keyframe, const LayerValues& v) {
+  ASSERT_EQ(keyframe->SetBooleanValue(0, v.visible), S_OK);
+  ASSERT_EQ(keyframe->SetLongValue(1, v.transparency), S_OK);
+  ASSERT_EQ(keyframe->SetPointValue(2, MakePoint(v.translation).get()), S_OK);
+  ASSERT_EQ(keyframe->SetPointValue(3, MakePoint(v.scale).get()), S_OK);
+  ASSERT_EQ(keyframe->SetPointValue(4, MakePoint(v.rotation).get()), S_OK);
+  ASSERT_EQ(keyframe->SetPointValue(5, MakePoint(v.center).get()), S_OK);
+}
+
+// ---- Expected in-between values ----------------------------------------------------------
+
+double Ease(double a0, double a1, double s) {
+  const double u = 1 - s;
+  return a0 + (a1 - a0) * (0.9 * s * u * u + 2.1 * s * s * u + s * s * s);
+}
+
+void ShortWay(double& a0, double& a1) {
+  if (std::fabs(a1 - a0) <= 180) return;
+  (a0 > a1 ? a0 : a1) -= 360;
+}
+
+namespace {
+
+Xyz Sub(const Xyz& a, const Xyz& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Xyz Add(const Xyz& a, const Xyz& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Xyz Times(double k, const Xyz& a) { return {k * a.x, k * a.y, k * a.z}; }
+double DotOf(const Xyz& a, const Xyz& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// 0.3 times the segment d projected on the direction g (or along d itself).
+Xyz HandleOf(bool missing, const Xyz& g, const Xyz& d) {
+  if (missing || DotOf(g, g) < 1e-7) return Times(0.3, d);
+  return Times(0.3 * DotOf(g, d) / DotOf(g, g), g);
+}
+
+}  // namespace
+
+Xyz Bezier(const Xyz& prev, const Xyz& p0, const Xyz& p1, const Xyz& next, bool noPrevious,
+           bool noNext, double s) {
+  const Xyz c1 = Add(p0, HandleOf(noPrevious, Sub(p1, prev), Sub(p1, p0)));
+  const Xyz c2 = Add(p1, HandleOf(noNext, Sub(p0, next), Sub(p0, p1)));
+  const double u = 1 - s;
+  const double w0 = u * u * u, w1 = 3 * u * u * s, w2 = 3 * u * s * s, w3 = s * s * s;
+  return Add(Add(Times(w0, p0), Times(w1, c1)), Add(Times(w2, c2), Times(w3, p1)));
+}
+
+Xyz Linear(const Xyz& p0, const Xyz& p1, double s) {
+  return {p0.x + (p1.x - p0.x) * s, p0.y + (p1.y - p0.y) * s, p0.z + (p1.z - p0.z) * s};
+}
+
+// ---- Host state -------------------------------------------------------------------------
+
+ComPtr<IHostSceneGraph> SceneGraphOf(IHostScene* scene) {
+  ComPtr<IHostSceneGraph> sceneGraph;
+  EXPECT_EQ(scene->GetSceneGraph(sceneGraph.put()), S_OK);
+  return sceneGraph;
+}
+
+ComPtr<ISceneGraphNodes> NodesOf(IHostScene* scene) {
+  ComPtr<ISceneGraphNodes> nodes = SceneGraphOf(scene).query<ISceneGraphNodes>();
+  EXPECT_TRUE(nodes);
+  return nodes;
+}
+
+ComPtr<ISceneGraphNode> LayerNode(IHostScene* scene, IUnknown* layer) {
+  ComPtr<ISceneGraphNode> node;
+  NodesOf(scene)->GetLayerNode(layer, node.put());
+  return node;
+}
+
+ComPtr<ISceneGraphNode> ContentOf(ISceneGraphNode* node) {
+  ComPtr<ISceneGraphNode> content;
+  if (node) node->GetContent(content.put());
+  return content;
+}
+
+LONG KindOf(ISceneGraphNode* node) {
+  LONG kind = -1;
+  if (node) node->GetKind(&kind);
+  return kind;
+}
+
+ComPtr<ITransformNode> TransformOf(IHostScene* scene, IUnknown* layer) {
+  ComPtr<ISceneGraphNode> content = ContentOf(LayerNode(scene, layer).get());
+  if (KindOf(content.get()) != SceneNodeKindTransform) return {};
+  return content.query<ITransformNode>();
+}
+
+LONG RefreshCount(IUnknown* node) {
+  LONG count = -1;
+  ComPtr<IVistaroNode> inspect = com_query<IVistaroNode>(node);
+  EXPECT_TRUE(inspect);
+  if (inspect) inspect->GetRefreshCount(&count);
+  return count;
+}
+
+TransformState StateOf(ITransformNode* node) {
+  TransformState s{};
+  VARIANT_BOOL flag = 0;
+  node->GetEnabled(&flag);
+  s.enabled = flag != VARIANT_FALSE;
+  node->GetChanging(&flag);
+  s.changing = flag != VARIANT_FALSE;
+  node->GetTranslation(&s.translation.x, &s.translation.y, &s.translation.z);
+  node->GetScale(&s.scale.x, &s.scale.y, &s.scale.z);
+  node->GetRotation(&s.rotation.z, &s.rotation.y, &s.rotation.x);
+  node->GetCenter(&s.center.x, &s.center.y, &s.center.z);
+  return s;
+}
+
+void ExpectNear(const Xyz& expected, const Xyz& actual, double tolerance, const char* what) {
+  EXPECT_NEAR(expected.x, actual.x, tolerance) << what << " x";
+  EXPECT_NEAR(expected.y, actual.y, tolerance) << what << " y";
+  EXPECT_NEAR(expected.z, actual.z, tolerance) << what << " z";
+}
+
+Matrix MatrixOf(ITransformNode* node) {
+  Matrix m{};
+  m.fill(NAN);
+  ComPtr<IVistaroTransform> transform = com_query<IVistaroTransform>(node);
+  EXPECT_TRUE(transform);
+  if (transform) {
+    EXPECT_EQ(transform->GetMatrix(m.data()), S_OK);
+  }
+  return m;
+}
+
+namespace {
+
+// Row-major 4x4 products, turned column-major at the end.
+using Rows = std::array<std::array<double, 4>, 4>;
+
+Rows Identity() {
+  Rows r{};
+  for (int i = 0; i < 4; ++i) r[i][i] = 1;
+  return r;
+}
+
+Rows Multiply(const Rows& a, const Rows& b) {
+  Rows r{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) r[i][j] += a[i][k] * b[k][j];
+  return r;
+}
+
+Rows Translate(const Xyz& t) {
+  Rows r = Identity();
+  r[0][3] = t.x;
+  r[1][3] = t.y;
+  r[2][3] = t.z;
+  return r;
+}
+
+Rows Scale(const Xyz& s) {
+  Rows r = Identity();
+  r[0][0] = s.x;
+  r[1][1] = s.y;
+  r[2][2] = s.z;
+  return r;
+}
+
+// Counter-clockwise about axis 0 (x), 1 (y) or 2 (z).
+Rows Rotate(int axis, double degrees) {
+  const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
+  Rows r = Identity();
+  const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+  r[i][i] = c;
+  r[i][j] = -s;
+  r[j][i] = s;
+  r[j][j] = c;
+  return r;
+}
+
+}  // namespace
+
+Matrix ExpectedMatrix(const Xyz& translation, const Xyz& scale, const Xyz& rotation,
+                      const Xyz& center) {
+  Rows m = Multiply(Translate(translation), Translate(center));
+  m = Multiply(m, Rotate(2, rotation.z));
+  m = Multiply(m, Rotate(1, rotation.y));
+  m = Multiply(m, Rotate(0, rotation.x));
+  m = Multiply(m, Scale(scale));
+  m = Multiply(m, Translate({-center.x, -center.y, -center.z}));
+  Matrix out{};
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) out[col * 4 + row] = m[row][col];
+  return out;
+}
+
+void ExpectNear(const Matrix& expected, const Matrix& actual, double tolerance) {
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(expected[i], actual[i], tolerance) << "matrix element " << i;
+}
+
+Transparency TransparencyOf(IHostScene* scene, IUnknown* layer) {
+  Transparency t{-1, -1, -1, false, 255, false};
+  ComPtr<IHostSceneGraph> sceneGraph = SceneGraphOf(scene);
+  sceneGraph->GetLayerTransparency(layer, &t.sceneGraph);
+  VARIANT_BOOL dirty = VARIANT_FALSE;
+  sceneGraph->GetLayerDirty(layer, &dirty);
+  t.dirty = dirty != VARIANT_FALSE;
+  if (ComPtr<INodeTransparency> node = LayerNode(scene, layer).query<INodeTransparency>())
+    node->GetTransparency(&t.node);
+  if (ComPtr<ILayerTransparency> own = com_query<ILayerTransparency>(layer))
+    own->GetTransparency(&t.layer);
+  if (ComPtr<ILayerDisplayFilter> display = com_query<ILayerDisplayFilter>(layer)) {
+    ComPtr<IUnknown> filter;
+    display->GetDisplayFilter(filter.put());
+    if (ComPtr<ITransparencyFilter> alpha = com_query<ITransparencyFilter>(filter.get())) {
+      t.filter = true;
+      alpha->GetAlpha(&t.alpha);
+    }
+  }
+  return t;
+}
+
+SceneSettings SettingsOf(IHostScene* scene) {
+  SceneSettings s{NAN, NAN, NAN, -1, {NAN, NAN, NAN}};
+  ComPtr<IHostSceneGraph> sceneGraph = SceneGraphOf(scene);
+  sceneGraph->GetVerticalExaggeration(&s.ve);
+  ComPtr<IGeoVector3D> sun = SunOf(scene);
+  if (sun) {
+    sun->GetAzimuth(&s.azimuth);
+    sun->GetInclination(&s.inclination);
+  }
+  sceneGraph->GetSunContrast(&s.contrast);
+  sceneGraph->GetBackgroundColor(&s.background.r, &s.background.g, &s.background.b);
+  return s;
+}
+
+ComPtr<IGeoVector3D> SunOf(IHostScene* scene) {
+  ComPtr<IGeoVector3D> sun;
+  EXPECT_EQ(SceneGraphOf(scene)->GetSunVector(sun.put()), S_OK);
+  return sun;
+}
+
+ComPtr<IGeoVector3D> MakeVector(double azimuthDegrees, double inclinationDegrees) {
+  ComPtr<IGeoVector3D> v = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
+  EXPECT_TRUE(v);
+  const double a = azimuthDegrees * kPi / 180.0, i = inclinationDegrees * kPi / 180.0;
+  v->PutComponents(std::cos(i) * std::sin(a), std::cos(i) * std::cos(a), std::sin(i));
+  return v;
+}
+
+// ---- Fixtures ---------------------------------------------------------------------------
+
+void HostScene::SetUp() {
+  ASSERT_TRUE(build);
+  a = build.Layer(u"A");
+  b = build.Layer(u"B");
+  g = build.Group(u"G");
+  c = build.Layer(u"C", g.get());
+  ASSERT_TRUE(a && b && g && c);
+}
+
+}  // namespace layer_scene_test
