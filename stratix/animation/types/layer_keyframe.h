@@ -11,6 +11,8 @@
 //   layer_keyframe_transparency.cpp   the transparency procedure over every host channel
 //   layer_keyframe_apply.cpp          ApplyToObject, CaptureFromObject, RefreshObject
 //   layer_keyframe_interpolation.cpp  Interpolate of one property
+//   layer_keyframe_shared.cpp         what the scene keyframe shares with it (truncated
+//                                     integer blends, owned value objects)
 #pragma once
 
 #include "stratix/animation/types/keyframe_base.h"
