@@ -1,0 +1,47 @@
+#include "tests/support/camera_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace test_support {
+
+Xyz Observer(ICamera* camera) {
+  ComPtr<IGeoPoint> point;
+  EXPECT_EQ(camera->GetObserver(point.put()), S_OK);
+  return Coords(point.get());
+}
+
+Xyz Target(ICamera* camera) {
+  ComPtr<IGeoPoint> point;
+  EXPECT_EQ(camera->GetTarget(point.put()), S_OK);
+  return Coords(point.get());
+}
+
+Xyz Up(ICamera* camera) {
+  ComPtr<IGeoVector3D> vector;
+  EXPECT_EQ(camera->GetUpDirection(vector.put()), S_OK);
+  return Components(vector.get());
+}
+
+namespace {
+double Read(ICamera* camera, HRESULT (ICamera::*getter)(double*)) {
+  double value = NAN;
+  EXPECT_EQ((camera->*getter)(&value), S_OK);
+  return value;
+}
+}  // namespace
+
+double Azimuth(ICamera* camera) { return Read(camera, &ICamera::GetAzimuth); }
+double Inclination(ICamera* camera) { return Read(camera, &ICamera::GetInclination); }
+double Roll(ICamera* camera) { return Read(camera, &ICamera::GetRollAngle); }
+double Distance(ICamera* camera) { return Read(camera, &ICamera::GetViewingDistance); }
+double ViewAngle(ICamera* camera) { return Read(camera, &ICamera::GetViewFieldAngle); }
+
+LONG ProjectionType(ICamera* camera) {
+  LONG type = 0;
+  EXPECT_EQ(camera->GetProjectionType(&type), S_OK);
+  return type;
+}
+
+}  // namespace test_support

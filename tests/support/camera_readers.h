@@ -1,0 +1,20 @@
+// A camera's state as its getters report it (any camera, made however the program makes
+// them). A failed getter is a test failure; the value is then NaN.
+#pragma once
+
+#include "stratix/interfaces/camera.h"
+#include "tests/support/geometry.h"
+
+namespace test_support {
+
+Xyz Observer(ICamera* camera);
+Xyz Target(ICamera* camera);
+Xyz Up(ICamera* camera);
+double Azimuth(ICamera* camera);
+double Inclination(ICamera* camera);
+double Roll(ICamera* camera);
+double Distance(ICamera* camera);
+double ViewAngle(ICamera* camera);
+LONG ProjectionType(ICamera* camera);
+
+}  // namespace test_support

@@ -1,0 +1,27 @@
+// A test with a registry of its own: STRATIX_REGISTRY_DIR at a fresh temporary directory
+// for each test, removed afterwards (the variable gets back its earlier value).
+#pragma once
+
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace test_support {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry_.emplace("stratix-test-registry");
+    ASSERT_TRUE(registry_->ok()) << "no temporary registry directory";
+  }
+  void TearDown() override { registry_.reset(); }
+  const std::filesystem::path& RegistryDir() const { return registry_->path(); }
+
+ private:
+  std::optional<ScratchRegistry> registry_;
+};
+
+}  // namespace test_support
