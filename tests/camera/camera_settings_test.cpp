@@ -1,5 +1,6 @@
 // The two depth-buffer settings a camera reads from the registry when it is made.
 #include "camera_test_support.h"
+#include "tests/support/camera_settings.h"
 
 #include "stratix/camera/camera.h"
 #include "stratix/host/obcore.h"
@@ -10,9 +11,10 @@
 namespace camera_test {
 namespace {
 
-constexpr const OLECHAR* kKey = u"SOFTWARE\\ZEPHRA\\Vistaro\\Settings";
-constexpr const OLECHAR* kRatio = u"Z-Buffer: Far-over-Near ratio";
-constexpr const OLECHAR* kNear = u"Z-Buffer: Maximum Near Distance";
+using test_support::kCameraSettingsKey;
+using test_support::kMaximumNearSetting;
+using test_support::kRatioSetting;
+using test_support::WriteCameraSetting;
 
 using CameraSettingsTest = RegistryFixture;
 
@@ -33,7 +35,8 @@ struct Stored {
 Stored ReadStored(const OLECHAR* name) {
   Stored s;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return s;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kCameraSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return s;
   DWORD size = sizeof(s.value);
   if (RegQueryValueExW(key, name, nullptr, &s.type, reinterpret_cast<BYTE*>(&s.value), &size) !=
       ERROR_SUCCESS)
@@ -42,25 +45,20 @@ Stored ReadStored(const OLECHAR* name) {
   return s;
 }
 
-void Write(const OLECHAR* name, DWORD value) {
-  CRegKey key;
-  ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kKey), ERROR_SUCCESS);
-  ASSERT_EQ(key.SetValue(value, name), ERROR_SUCCESS);
-}
-
 void WriteText(const OLECHAR* name, const OLECHAR* text) {
   CRegKey key;
-  ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kKey), ERROR_SUCCESS);
+  ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kCameraSettingsKey), ERROR_SUCCESS);
   ASSERT_EQ(key.SetStringValue(name, text), ERROR_SUCCESS);
 }
 
 TEST_F(CameraSettingsTest, WithoutTheKeyTheDefaultsAreUsedAndWritten) {
-  EXPECT_EQ(ReadStored(kRatio).type, REG_NONE);
+  EXPECT_EQ(ReadStored(kRatioSetting).type, REG_NONE);
   ComPtr<ICamera3> camera = NewCamera();
   ASSERT_TRUE(camera);
   EXPECT_EQ(SettingsOf(camera.get()).ratio, 1024.0);
   EXPECT_EQ(SettingsOf(camera.get()).nearDistance, 25.0);
-  const Stored ratio = ReadStored(kRatio), nearDistance = ReadStored(kNear);
+  const Stored ratio = ReadStored(kRatioSetting);
+  const Stored nearDistance = ReadStored(kMaximumNearSetting);
   EXPECT_EQ(ratio.type, REG_DWORD);
   EXPECT_EQ(ratio.value, 1024u);
   EXPECT_EQ(nearDistance.type, REG_DWORD);
@@ -68,24 +66,24 @@ TEST_F(CameraSettingsTest, WithoutTheKeyTheDefaultsAreUsedAndWritten) {
 }
 
 TEST_F(CameraSettingsTest, ExistingDwordsAreReadAndLeftAsTheyAre) {
-  Write(kRatio, 5000);
-  Write(kNear, 0xFFFFFFFFu);  // unsigned: no bounds are applied
+  WriteCameraSetting(kRatioSetting, 5000);
+  WriteCameraSetting(kMaximumNearSetting, 0xFFFFFFFFu);  // unsigned: no bounds are applied
   ComPtr<ICamera3> camera = NewCamera();
   ASSERT_TRUE(camera);
   EXPECT_EQ(SettingsOf(camera.get()).ratio, 5000.0);
   EXPECT_EQ(SettingsOf(camera.get()).nearDistance, 4294967295.0);
-  EXPECT_EQ(ReadStored(kRatio).value, 5000u);
-  EXPECT_EQ(ReadStored(kNear).value, 0xFFFFFFFFu);
+  EXPECT_EQ(ReadStored(kRatioSetting).value, 5000u);
+  EXPECT_EQ(ReadStored(kMaximumNearSetting).value, 0xFFFFFFFFu);
 }
 
 TEST_F(CameraSettingsTest, ATextValueIsReplacedByTheDefault) {
-  WriteText(kRatio, u"2048");
-  Write(kNear, 7);
+  WriteText(kRatioSetting, u"2048");
+  WriteCameraSetting(kMaximumNearSetting, 7);
   ComPtr<ICamera3> camera = NewCamera();
   ASSERT_TRUE(camera);
   EXPECT_EQ(SettingsOf(camera.get()).ratio, 1024.0);
   EXPECT_EQ(SettingsOf(camera.get()).nearDistance, 7.0);
-  const Stored ratio = ReadStored(kRatio);
+  const Stored ratio = ReadStored(kRatioSetting);
   EXPECT_EQ(ratio.type, REG_DWORD);
   EXPECT_EQ(ratio.value, 1024u);
 }
@@ -93,7 +91,7 @@ TEST_F(CameraSettingsTest, ATextValueIsReplacedByTheDefault) {
 // Settings are read per camera, when it is made.
 TEST_F(CameraSettingsTest, EachCameraReadsTheSettingsWhenItIsMade) {
   ComPtr<ICamera3> first = NewCamera();
-  Write(kRatio, 333);
+  WriteCameraSetting(kRatioSetting, 333);
   ComPtr<ICamera3> second = NewCamera();
   ASSERT_TRUE(first && second);
   EXPECT_EQ(SettingsOf(first.get()).ratio, 1024.0);

@@ -1,64 +1,43 @@
-// What the camera tests share: a fixture with its own registry directory and a camera
-// made through the class factory, and small makers and readers of geometry objects.
+// What the camera tests share beyond tests/support: the shared fixtures, makers and readers
+// under this folder's names, and placing a camera.
 #pragma once
 
 #include "platform/com.h"
-#include "stratix/host/geometry.h"
 #include "stratix/interfaces/camera.h"
+#include "tests/support/camera_factory.h"
+#include "tests/support/camera_readers.h"
+#include "tests/support/geometry.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace camera_test {
 
-struct Xyz {
-  double x, y, z;
-};
+using test_support::Xyz;
 
 // A fresh registry directory per test (STRATIX_REGISTRY_DIR), removed afterwards.
-class RegistryFixture : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  const std::filesystem::path& RegistryDir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
-
-// The class factory of the camera, as a host gets it from the library.
-ComPtr<IClassFactory> CameraFactory();
-// A new camera through the factory, queried for ICamera3.
-ComPtr<ICamera3> NewCamera();
-
+using RegistryFixture = test_support::RegistryTest;
 // A camera per test, created after the registry directory is in place.
-class CameraTest : public RegistryFixture {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  ComPtr<ICamera3> camera;
-};
+using test_support::CameraTest;
 
-ComPtr<IGeoPoint> MakePoint(double x, double y, double z);
-ComPtr<IGeoVector3D> MakeVector(double x, double y, double z);
-ComPtr<IGeoEnvelope> MakeEnvelope(double xmin, double ymin, double zmin, double xmax,
-                                  double ymax, double zmax);
+using test_support::CameraFactory;
+using test_support::NewCamera;
 
-Xyz Coords(IGeoPoint* point);
-Xyz Components(IGeoVector3D* vector);
+using test_support::MakeEnvelope;
+using test_support::MakePoint;
+using test_support::MakeVector;
 
-// The camera's observer / target / up direction as handed out by its getters.
-Xyz Observer(ICamera3* camera);
-Xyz Target(ICamera3* camera);
-Xyz Up(ICamera3* camera);
-double Azimuth(ICamera3* camera);
-double Inclination(ICamera3* camera);
-double Distance(ICamera3* camera);
+using test_support::Components;
+using test_support::Coords;
+using test_support::ExpectNear;
+
+using test_support::Azimuth;
+using test_support::Distance;
+using test_support::Inclination;
+using test_support::Observer;
+using test_support::Target;
+using test_support::Up;
 
 // Sets observer and target through the interface.
 void Place(ICamera3* camera, Xyz observer, Xyz target);
-
-void ExpectNear(Xyz expected, Xyz actual, double tolerance);
 
 }  // namespace camera_test

@@ -154,8 +154,8 @@ TEST_F(GlCameraTest, FlagSetByTheFitStaysForLaterFits) {
 }
 
 TEST_F(GlCameraTest, RatioAndMaximumNearDistanceComeFromTheRegistry) {
-  WriteRegistrySetting(kRatioSetting, 5000);
-  WriteRegistrySetting(kMaximumNearSetting, 100);
+  WriteCameraSetting(kRatioSetting, 5000);
+  WriteCameraSetting(kMaximumNearSetting, 100);
   ComPtr<ICamera3> configured = NewCamera();
   ASSERT_TRUE(configured);
   LookAlongY(configured.get());
@@ -174,7 +174,7 @@ TEST_F(GlCameraTest, RatioAndMaximumNearDistanceComeFromTheRegistry) {
 TEST_F(GlCameraTest, RatioBelowTwoIsTakenAsTwo) {
   for (uint32_t ratio : {0u, 1u}) {
     SCOPED_TRACE(ratio);
-    WriteRegistrySetting(kRatioSetting, ratio);
+    WriteCameraSetting(kRatioSetting, ratio);
     ComPtr<ICamera3> configured = NewCamera();
     ASSERT_TRUE(configured);
     LookAlongY(configured.get());

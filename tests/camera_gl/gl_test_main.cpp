@@ -1,9 +1,11 @@
-// The camera GL tests share one headless context, made when the tests start running
-// (not when they are only listed).
+// The camera GL tests share one headless context, made when the tests start running (not
+// when they are only listed); Mesa's shader cache goes to a scratch directory.
 #include "gl_test_support.h"
+#include "tests/support/test_main.h"
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  camera_gl_test::AddGlEnvironment();
-  return RUN_ALL_TESTS();
+  return test_support::RunTests(argc, argv,
+                                {.name = "camera-gl-tests",
+                                 .shaderCache = true,
+                                 .afterInit = &camera_gl_test::AddGlEnvironment});
 }

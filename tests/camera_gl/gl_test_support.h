@@ -1,6 +1,6 @@
-// What the camera GL tests share: one headless context for the test program, a fixture
-// with its own registry directory and a camera from the class factory, readers of the
-// OpenGL state, and makers of geometry objects.
+// What the camera GL tests share beyond tests/support: one headless context for the test
+// program, a fixture with its own registry directory and a camera from the class factory,
+// and readers of the OpenGL state.
 #pragma once
 
 #include "gl_matrices.h"
@@ -8,11 +8,13 @@
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 #include "stratix/interfaces/camera.h"
+#include "tests/support/camera_factory.h"
+#include "tests/support/camera_settings.h"
+#include "tests/support/geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 
 namespace camera_gl_test {
 
@@ -50,34 +52,27 @@ GlSnapshot SetSentinelState();
 ::testing::AssertionResult StateUnchanged(const GlSnapshot& before);
 
 // Settings under the camera's registry key, written before a camera is made.
-void WriteRegistrySetting(const char16_t* name, uint32_t value);
-inline constexpr const char16_t* kRatioSetting = u"Z-Buffer: Far-over-Near ratio";
-inline constexpr const char16_t* kMaximumNearSetting = u"Z-Buffer: Maximum Near Distance";
+using test_support::kMaximumNearSetting;
+using test_support::kRatioSetting;
+using test_support::WriteCameraSetting;
 
-ComPtr<ICamera3> NewCamera();
+using test_support::NewCamera;
 
 // A fresh registry directory (STRATIX_REGISTRY_DIR) and a camera per test; the OpenGL
 // matrices and the viewport are reset before each test.
-class GlCameraTest : public ::testing::Test {
+class GlCameraTest : public test_support::RegistryTest {
  protected:
   void SetUp() override;
   void TearDown() override;
   // A camera made after the registry settings of the test were written.
   ComPtr<ICamera3> camera;
-
- private:
-  std::filesystem::path registryDir_;
 };
 
-ComPtr<IGeoPoint> MakePoint(double x, double y, double z);
-ComPtr<IGeoVector3D> MakeVector(double x, double y, double z);
-ComPtr<IGeoEnvelope> MakeEnvelope(double xmin, double ymin, double zmin, double xmax,
-                                  double ymax, double zmax);
-
-struct Box {
-  double xmin, ymin, zmin, xmax, ymax, zmax;
-};
-Box BoxOf(IGeoEnvelope* envelope);
+using test_support::Box;
+using test_support::BoxOf;
+using test_support::MakeEnvelope;
+using test_support::MakePoint;
+using test_support::MakeVector;
 
 // Observer, target and up direction set through the interface.
 void PlaceCamera(ICamera3* camera, Vec3 observer, Vec3 target, Vec3 up);

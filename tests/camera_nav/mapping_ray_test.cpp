@@ -44,7 +44,7 @@ TEST_F(RayTest, RaysSolveTheSystemForAnyUpDirection) {
   for (const auto& k : cases) {
     ComPtr<ICamera3> c = NewCamera();
     LookNorth(c.get(), 100, 800, 600, 90);
-    ASSERT_EQ(c->SetUpDirection(Vector(k.up.X, k.up.Y, k.up.Z).get()), S_OK);
+    ASSERT_EQ(c->SetUpDirection(MakeVector(k.up.X, k.up.Y, k.up.Z).get()), S_OK);
     ExpectNear(k.d, RayDirection(c.get(), k.x, k.y), 1e-9);
   }
 }
@@ -67,11 +67,11 @@ TEST_F(RayTest, DegenerateCamerasHaveNoRays) {
     ComPtr<ICamera3> c = NewCamera();
     ASSERT_EQ(c->SetViewport(0, 0, 640, 480), S_OK);
     ASSERT_EQ(c->SetViewFieldAngle(k.fieldAngle), S_OK);
-    ASSERT_EQ(c->SetObserver(Point(k.observer.X, k.observer.Y, k.observer.Z).get()), S_OK);
-    ASSERT_EQ(c->SetTarget(Point(k.target.X, k.target.Y, k.target.Z).get()), S_OK);
+    ASSERT_EQ(c->SetObserver(MakePoint(k.observer.X, k.observer.Y, k.observer.Z).get()), S_OK);
+    ASSERT_EQ(c->SetTarget(MakePoint(k.target.X, k.target.Y, k.target.Z).get()), S_OK);
     c->UpdateUpDirection();
-    ASSERT_EQ(c->SetUpDirection(Vector(k.up.X, k.up.Y, k.up.Z).get()), S_OK);
-    ComPtr<IGeoVector3D> v = Vector(7, 7, 7);
+    ASSERT_EQ(c->SetUpDirection(MakeVector(k.up.X, k.up.Y, k.up.Z).get()), S_OK);
+    ComPtr<IGeoVector3D> v = MakeVector(7, 7, 7);
     EXPECT_EQ(c->GetRayDirection(10, 10, v.get()), E_FAIL);
     WKSPointZ d{};
     v->QueryComponents(&d.X, &d.Y, &d.Z);
@@ -81,7 +81,7 @@ TEST_F(RayTest, DegenerateCamerasHaveNoRays) {
     EXPECT_FALSE(ray);
   }
   ComPtr<ICamera3> fresh = NewCamera();  // nothing set at all
-  EXPECT_EQ(fresh->GetRayDirection(0, 0, Vector(0, 0, 0).get()), E_FAIL);
+  EXPECT_EQ(fresh->GetRayDirection(0, 0, MakeVector(0, 0, 0).get()), E_FAIL);
 }
 
 // The point's x and y are truncated toward zero to whole pixels.
@@ -93,7 +93,7 @@ TEST_F(RayTest, RayAtPointTruncatesToPixels) {
   } cases[] = {{10.9, 20.2, 10, 20}, {-0.5, 300, 0, 300}, {-1.5, -7.99, -1, -7}, {400, 300, 400, 300}};
   for (const auto& k : cases) {
     ComPtr<IGeoVector3D> v;
-    ASSERT_EQ(camera->GetRayDirectionAtPoint(Point(k.x, k.y).get(), v.put()), S_OK);
+    ASSERT_EQ(camera->GetRayDirectionAtPoint(MakePoint(k.x, k.y).get(), v.put()), S_OK);
     WKSPointZ d{};
     ASSERT_EQ(v->QueryComponents(&d.X, &d.Y, &d.Z), S_OK);
     ExpectSame(RayDirection(camera.get(), k.px, k.py), d);
@@ -103,15 +103,15 @@ TEST_F(RayTest, RayAtPointTruncatesToPixels) {
 TEST_F(RayTest, RayAtPointRefusesCoordinatesThatAreNoPixels) {
   LookNorth(camera.get(), 100, 800, 600, 90);
   for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY), 3e9, -2147483649.0}) {
-    ComPtr<IGeoVector3D> v = Vector(1, 2, 3);
+    ComPtr<IGeoVector3D> v = MakeVector(1, 2, 3);
     IGeoVector3D* raw = v.get();
-    EXPECT_EQ(camera->GetRayDirectionAtPoint(Point(bad, 0).get(), &raw), E_INVALIDARG) << bad;
+    EXPECT_EQ(camera->GetRayDirectionAtPoint(MakePoint(bad, 0).get(), &raw), E_INVALIDARG) << bad;
     EXPECT_EQ(raw, nullptr);
   }
   ComPtr<IGeoVector3D> v;
-  EXPECT_EQ(camera->GetRayDirectionAtPoint(Point(2147483647.5, 0).get(), v.put()), S_OK);
+  EXPECT_EQ(camera->GetRayDirectionAtPoint(MakePoint(2147483647.5, 0).get(), v.put()), S_OK);
   EXPECT_EQ(camera->GetRayDirectionAtPoint(nullptr, v.put()), E_POINTER);
-  EXPECT_EQ(camera->GetRayDirectionAtPoint(Point(0, 0).get(), nullptr), E_POINTER);
+  EXPECT_EQ(camera->GetRayDirectionAtPoint(MakePoint(0, 0).get(), nullptr), E_POINTER);
 }
 
 WKSPointZ OriginOf(IGeoRay* ray) {
@@ -135,7 +135,7 @@ WKSPointZ VectorOf(IGeoRay* ray) {
 
 TEST_F(RayTest, PerspectiveRayStartsAtTheObserver) {
   ASSERT_EQ(camera->SetViewport(0, 0, 800, 600), S_OK);
-  ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 100, 100, 20).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 20).get()), S_OK);
   ComPtr<IGeoRay> ray;
   ASSERT_EQ(camera->GetRay(123, 456, ray.put()), S_OK);
   ExpectSame(ObserverOf(camera.get()), OriginOf(ray.get()));
@@ -148,7 +148,7 @@ TEST_F(RayTest, PerspectiveRayStartsAtTheObserver) {
 TEST_F(RayTest, OrthoRaysStartAboveTheDisplayedExtent) {
   ASSERT_EQ(camera->SetViewport(0, 0, 200, 200), S_OK);
   ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
-  ASSERT_EQ(camera->ZoomToExtent(Box(10, 20, 0, 110, 120, 7).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(10, 20, 0, 110, 120, 7).get()), S_OK);
   double s = 0;
   ASSERT_EQ(camera->GetOrthoScale(&s), S_OK);
   ASSERT_GT(s, 0);

@@ -51,7 +51,7 @@ TEST_F(SphereTest, SphereVisibilityCases) {
     SCOPED_TRACE(k.name);
     const VARIANT_BOOL expected = k.visible ? VARIANT_TRUE : VARIANT_FALSE;
     VARIANT_BOOL visible = 7;
-    ASSERT_EQ(camera->IsSphereVisible(Point(k.centre.X, k.centre.Y, k.centre.Z).get(), k.radius,
+    ASSERT_EQ(camera->IsSphereVisible(MakePoint(k.centre.X, k.centre.Y, k.centre.Z).get(), k.radius,
                                       &visible),
               S_OK);
     EXPECT_EQ(visible, expected);
@@ -66,18 +66,18 @@ TEST_F(SphereTest, SphereVisibilityCases) {
 
 // The cone is taken from observer and target as they are now, not from an older offset.
 TEST_F(SphereTest, SphereTestUsesTheCurrentLineOfSight) {
-  ASSERT_EQ(camera->SetTarget(Point(0, -100, 0).get()), S_OK);  // now looking along -y
+  ASSERT_EQ(camera->SetTarget(MakePoint(0, -100, 0).get()), S_OK);  // now looking along -y
   VARIANT_BOOL visible = VARIANT_FALSE;
-  ASSERT_EQ(camera->IsSphereVisible(Point(0, -50, 0).get(), 1, &visible), S_OK);
+  ASSERT_EQ(camera->IsSphereVisible(MakePoint(0, -50, 0).get(), 1, &visible), S_OK);
   EXPECT_EQ(visible, VARIANT_TRUE);
 }
 
 TEST_F(VisibilityTest, EmptyEnvelopesAreNotVisibleInEitherProjection) {
   ASSERT_EQ(camera->SetViewport(0, 0, 200, 200), S_OK);
-  ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 100, 100, 10).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 10).get()), S_OK);
   for (LONG type : {CameraProjectionPerspective, CameraProjectionOrtho}) {
     ASSERT_EQ(camera->SetProjectionType(type), S_OK);
-    ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 100, 100, 10).get()), S_OK);
+    ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 10).get()), S_OK);
     ComPtr<IGeoEnvelope> empty = EmptyEnvelope();
     for (IGeoEnvelope* envelope : {empty.get(), static_cast<IGeoEnvelope*>(nullptr)}) {
       VARIANT_BOOL visible = VARIANT_TRUE;
@@ -93,9 +93,9 @@ TEST_F(VisibilityTest, OrthoEnvelopesOverlapTheDisplayedExtent) {
   ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
   VARIANT_BOOL visible = VARIANT_TRUE;
   // No base extent yet.
-  EXPECT_EQ(camera->IsEnvelopeVisible(Box(0, 0, 0, 10, 10, 0).get(), &visible), S_FALSE);
+  EXPECT_EQ(camera->IsEnvelopeVisible(MakeEnvelope(0, 0, 0, 10, 10, 0).get(), &visible), S_FALSE);
   EXPECT_EQ(visible, VARIANT_FALSE);
-  ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 100, 100, 10).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 10).get()), S_OK);
   const struct {
     double xmin, ymin, xmax, ymax;
     bool visible;
@@ -106,7 +106,7 @@ TEST_F(VisibilityTest, OrthoEnvelopesOverlapTheDisplayedExtent) {
   };
   for (const auto& k : cases) {
     // z plays no part.
-    ComPtr<IGeoEnvelope> box = Box(k.xmin, k.ymin, 1000, k.xmax, k.ymax, 2000);
+    ComPtr<IGeoEnvelope> box = MakeEnvelope(k.xmin, k.ymin, 1000, k.xmax, k.ymax, 2000);
     visible = 7;
     EXPECT_EQ(camera->IsEnvelopeVisible(box.get(), &visible), k.visible ? S_OK : S_FALSE);
     EXPECT_EQ(visible, k.visible ? VARIANT_TRUE : VARIANT_FALSE) << k.xmin << " " << k.ymin;
@@ -131,40 +131,38 @@ TEST_F(VisibilityTest, PerspectiveEnvelopesUseTheirCircumscribedSphere) {
   };
   for (const auto& k : cases) {
     VARIANT_BOOL visible = 7;
-    EXPECT_EQ(camera->IsEnvelopeVisible(Box(k.xmin, k.ymin, k.zmin, k.xmax, k.ymax, k.zmax).get(),
-                                        &visible),
-              S_OK)
-        << k.name;
+    ComPtr<IGeoEnvelope> box = MakeEnvelope(k.xmin, k.ymin, k.zmin, k.xmax, k.ymax, k.zmax);
+    EXPECT_EQ(camera->IsEnvelopeVisible(box.get(), &visible), S_OK) << k.name;
     EXPECT_EQ(visible, k.visible ? VARIANT_TRUE : VARIANT_FALSE) << k.name;
   }
   // A box with plan coordinates only lies at height 0.
   VARIANT_BOOL visible = VARIANT_FALSE;
-  EXPECT_EQ(camera->IsEnvelopeVisible(Rect(-10, 90, 10, 110).get(), &visible), S_OK);
+  EXPECT_EQ(camera->IsEnvelopeVisible(MakeRect(-10, 90, 10, 110).get(), &visible), S_OK);
   EXPECT_EQ(visible, VARIANT_TRUE);
 }
 
 TEST_F(VisibilityTest, EnvelopesAreNotVisibleFromAnEyeOnTheTarget) {
-  ASSERT_EQ(camera->SetObserver(Point(5, 5, 5).get()), S_OK);
-  ASSERT_EQ(camera->SetTarget(Point(5, 5, 5).get()), S_OK);
+  ASSERT_EQ(camera->SetObserver(MakePoint(5, 5, 5).get()), S_OK);
+  ASSERT_EQ(camera->SetTarget(MakePoint(5, 5, 5).get()), S_OK);
   VARIANT_BOOL visible = VARIANT_TRUE;
-  EXPECT_EQ(camera->IsEnvelopeVisible(Box(0, 0, 0, 10, 10, 10).get(), &visible), S_FALSE);
+  EXPECT_EQ(camera->IsEnvelopeVisible(MakeEnvelope(0, 0, 0, 10, 10, 10).get(), &visible), S_FALSE);
   EXPECT_EQ(visible, VARIANT_FALSE);
 }
 
 TEST_F(VisibilityTest, DistancesFromTheEye) {
   Aim(camera.get(), {0, -30, 40}, {0, 0, 0});
   double d = -1;
-  ASSERT_EQ(camera->GetDistanceToPoint(Point(0, 0, 0).get(), 123.0, &d), S_OK);
+  ASSERT_EQ(camera->GetDistanceToPoint(MakePoint(0, 0, 0).get(), 123.0, &d), S_OK);
   EXPECT_EQ(d, 50);
-  ASSERT_EQ(camera->GetDistanceToSphere(Point(0, 0, 0).get(), 20, &d), S_OK);
+  ASSERT_EQ(camera->GetDistanceToSphere(MakePoint(0, 0, 0).get(), 20, &d), S_OK);
   EXPECT_EQ(d, 30);
-  ASSERT_EQ(camera->GetDistanceToSphere(Point(0, 0, 0).get(), 60, &d), S_OK);  // eye inside
+  ASSERT_EQ(camera->GetDistanceToSphere(MakePoint(0, 0, 0).get(), 60, &d), S_OK);  // eye inside
   EXPECT_EQ(d, 0);
-  ASSERT_EQ(camera->GetDistanceToEnvelope(Box(-10, -10, -10, 10, 10, 10).get(), &d), S_OK);
+  ASSERT_EQ(camera->GetDistanceToEnvelope(MakeEnvelope(-10, -10, -10, 10, 10, 10).get(), &d), S_OK);
   EXPECT_EQ(d, 50);
-  ASSERT_EQ(camera->GetDistanceToEnvelope(Box(0, -30, 40, 0, -30, 140).get(), &d), S_OK);
+  ASSERT_EQ(camera->GetDistanceToEnvelope(MakeEnvelope(0, -30, 40, 0, -30, 140).get(), &d), S_OK);
   EXPECT_EQ(d, 50);
-  ASSERT_EQ(camera->GetDistanceToEnvelope(Rect(-3, -3, 3, 3).get(), &d), S_OK);  // plan only
+  ASSERT_EQ(camera->GetDistanceToEnvelope(MakeRect(-3, -3, 3, 3).get(), &d), S_OK);  // plan only
   EXPECT_EQ(d, 50);
 }
 

@@ -1,53 +1,44 @@
-// What the navigation, mapping and persistence tests share: a camera per test made
-// through the library's class factory with its own registry directory, makers of
-// geometry objects and readers of the camera's state through its interfaces.
+// What the navigation, mapping and persistence tests share beyond tests/support: a camera
+// per test made through the library's class factory with its own registry directory, and
+// readers of the camera's state as WKSPointZ values.
 #pragma once
 
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
+#include "tests/support/camera_factory.h"
+#include "tests/support/camera_readers.h"
+#include "tests/support/geometry.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace nav_test {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
-// A camera from DllGetClassObject(CLSID_Camera, IID_IClassFactory), queried for ICamera3.
-ComPtr<ICamera3> NewCamera();
+// STRATIX_REGISTRY_DIR at a fresh temporary directory, and a camera from
+// DllGetClassObject(CLSID_Camera, IID_IClassFactory) made after it.
+using test_support::CameraTest;
+using test_support::NewCamera;
 
-// STRATIX_REGISTRY_DIR at a fresh temporary directory, and a camera made after it.
-class CameraTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  ComPtr<ICamera3> camera;
+using test_support::EmptyEnvelope;
+using test_support::MakeEnvelope;
+using test_support::MakePoint;
+using test_support::MakeRect;
+using test_support::MakeVector;
 
- private:
-  std::filesystem::path registryDir_;
-};
-
-ComPtr<IGeoPoint> Point(double x, double y, double z = 0);
-ComPtr<IGeoVector3D> Vector(double x, double y, double z);
-ComPtr<IGeoEnvelope> Box(double xmin, double ymin, double zmin, double xmax, double ymax,
-                         double zmax);
-// A box with x and y bounds only (z left as the envelope class makes it).
-ComPtr<IGeoEnvelope> Rect(double xmin, double ymin, double xmax, double ymax);
-ComPtr<IGeoEnvelope> EmptyEnvelope();
+using test_support::Azimuth;
+using test_support::Distance;
+using test_support::Inclination;
+using test_support::Roll;
+using test_support::ViewAngle;
 
 // The camera's own observer and target (ICameraInternal: whatever the projection type).
 WKSPointZ ObserverOf(ICamera3* camera);
 WKSPointZ TargetOf(ICamera3* camera);
 WKSPointZ UpOf(ICamera3* camera);
 WKSPointZ RayDirection(ICamera3* camera, LONG x, LONG y);
-double DistanceOf(ICamera3* camera);
-double AzimuthOf(ICamera3* camera);
-double InclinationOf(ICamera3* camera);
-double RollOf(ICamera3* camera);
-double FieldAngleOf(ICamera3* camera);
 
 // Observer and target set through the interface, then UpdateUpDirection.
 void Aim(ICamera3* camera, WKSPointZ observer, WKSPointZ target);

@@ -11,7 +11,7 @@ using OrbitTest = CameraTest;
 // A camera at azimuth 30, inclination `inclination`, distance 100 around (5, 5, 5),
 // with its up direction recomputed for the roll.
 void Orbitable(ICamera3* camera, double inclination, double roll = 0) {
-  ASSERT_EQ(camera->ZoomToSphere(Point(5, 5, 5).get(), 1), S_OK);
+  ASSERT_EQ(camera->ZoomToSphere(MakePoint(5, 5, 5).get(), 1), S_OK);
   ASSERT_EQ(camera->SetViewingDistance(100), S_OK);
   ASSERT_EQ(camera->UpdateUpDirection(), S_OK);
   ASSERT_EQ(camera->SetAzimuth(30), S_OK);
@@ -54,10 +54,10 @@ TEST_F(OrbitTest, OrbitCases) {
     ComPtr<ICamera3> c = NewCamera();
     Orbitable(c.get(), k.startInclination, k.startRoll);
     ASSERT_EQ(c->Orbit(k.zoom, k.azimuthDelta, k.inclinationDelta, k.clamp), S_OK);
-    EXPECT_NEAR(AzimuthOf(c.get()), k.azimuth, 1e-9);
-    EXPECT_NEAR(RollOf(c.get()), k.roll, 1e-9);
-    EXPECT_NEAR(InclinationOf(c.get()), k.inclination, 1e-9);
-    EXPECT_NEAR(DistanceOf(c.get()), k.distance, 1e-9);
+    EXPECT_NEAR(Azimuth(c.get()), k.azimuth, 1e-9);
+    EXPECT_NEAR(Roll(c.get()), k.roll, 1e-9);
+    EXPECT_NEAR(Inclination(c.get()), k.inclination, 1e-9);
+    EXPECT_NEAR(Distance(c.get()), k.distance, 1e-9);
     ExpectSame({5, 5, 5}, TargetOf(c.get()));
   }
 }
@@ -74,7 +74,7 @@ TEST_F(OrbitTest, UpDirectionFollowsOnlyAtRecalculate) {
 
 TEST_F(OrbitTest, OrbitNeedsObserverAndTarget) {
   EXPECT_EQ(camera->Orbit(2, 10, 10, VARIANT_TRUE), E_FAIL);
-  ASSERT_EQ(camera->SetObserver(Point(0, -10, 0).get()), S_OK);
+  ASSERT_EQ(camera->SetObserver(MakePoint(0, -10, 0).get()), S_OK);
   EXPECT_EQ(camera->Orbit(2, 10, 10, VARIANT_TRUE), E_FAIL);
   ExpectSame({0, -10, 0}, ObserverOf(camera.get()));
 }
@@ -91,8 +91,8 @@ TEST_F(OrbitTest, OrbitRefusesValuesThatAreNotFinite) {
 
 // Observer on the target: no inclination to tilt from.
 TEST_F(OrbitTest, OrbitWithoutDistanceFailsToTilt) {
-  ASSERT_EQ(camera->SetObserver(Point(1, 2, 3).get()), S_OK);
-  ASSERT_EQ(camera->SetTarget(Point(1, 2, 3).get()), S_OK);
+  ASSERT_EQ(camera->SetObserver(MakePoint(1, 2, 3).get()), S_OK);
+  ASSERT_EQ(camera->SetTarget(MakePoint(1, 2, 3).get()), S_OK);
   EXPECT_EQ(camera->Orbit(1, 0, 10, VARIANT_TRUE), E_FAIL);
 }
 
@@ -111,9 +111,9 @@ TEST_F(OrbitTest, RotateAzimuthSteps360OnceEachWay) {
     Orbitable(c.get(), 20);
     ASSERT_EQ(c->SetAzimuth(k.start), S_OK);
     ASSERT_EQ(c->RotateAzimuth(k.delta), S_OK);
-    EXPECT_NEAR(AzimuthOf(c.get()), k.azimuth, 1e-9) << k.start << " + " << k.delta;
-    EXPECT_NEAR(InclinationOf(c.get()), 20, 1e-9);
-    EXPECT_NEAR(DistanceOf(c.get()), 100, 1e-9);
+    EXPECT_NEAR(Azimuth(c.get()), k.azimuth, 1e-9) << k.start << " + " << k.delta;
+    EXPECT_NEAR(Inclination(c.get()), 20, 1e-9);
+    EXPECT_NEAR(Distance(c.get()), 100, 1e-9);
   }
   EXPECT_EQ(camera->RotateAzimuth(std::nan("")), E_INVALIDARG);
 }

@@ -30,21 +30,21 @@ TEST_F(RectangleTest, ZoomsOntoTheRectanglesCentreRay) {
   for (const auto& k : cases) {
     ComPtr<ICamera3> c = NewCamera();
     LookNorth(c.get(), 100, 800, 600, 90);
-    ASSERT_EQ(c->ZoomToRectangle(Rect(k.xmin, k.ymin, k.xmax, k.ymax).get()), S_OK);
+    ASSERT_EQ(c->ZoomToRectangle(MakeRect(k.xmin, k.ymin, k.xmax, k.ymax).get()), S_OK);
     const WKSPointZ centre = PinholeRay(k.cx, k.cy);
     const WKSPointZ corner = PinholeRay(LONG(k.xmin), LONG(k.ymin));
     ExpectSame({0, 0, 0}, ObserverOf(c.get()));
     ExpectNear(100 * Unit(centre), TargetOf(c.get()), 1e-9);
-    EXPECT_NEAR(DistanceOf(c.get()), 100, 1e-12);
-    EXPECT_NEAR(FieldAngleOf(c.get()), 2 * AngleDegrees(centre, corner), 1e-9);
+    EXPECT_NEAR(Distance(c.get()), 100, 1e-12);
+    EXPECT_NEAR(ViewAngle(c.get()), 2 * AngleDegrees(centre, corner), 1e-9);
     // Recalculated: the up direction is the level up vector of the new line of sight.
     EXPECT_NEAR(Dot(UpOf(c.get()), centre), 0, 1e-9);
-    EXPECT_NEAR(RollOf(c.get()), 0, 0);
+    EXPECT_NEAR(Roll(c.get()), 0, 0);
   }
 }
 
 TEST_F(RectangleTest, NeedsADefinedCamera) {
-  EXPECT_EQ(camera->ZoomToRectangle(Rect(0, 0, 10, 10).get()), E_FAIL);
+  EXPECT_EQ(camera->ZoomToRectangle(MakeRect(0, 0, 10, 10).get()), E_FAIL);
   EXPECT_EQ(camera->ZoomToRectangle(nullptr), E_POINTER);
 }
 
@@ -56,11 +56,11 @@ TEST_F(RectangleTest, RefusesRectanglesWithoutPixels) {
   const double cases[][4] = {
       {300, 200, 300, 200}, {300, 200, 301.5, 201.9}, {nan, 0, 10, 10}, {0, 0, 1e12, 10}};
   for (const auto& k : cases) {
-    EXPECT_EQ(camera->ZoomToRectangle(Rect(k[0], k[1], k[2], k[3]).get()), E_INVALIDARG)
+    EXPECT_EQ(camera->ZoomToRectangle(MakeRect(k[0], k[1], k[2], k[3]).get()), E_INVALIDARG)
         << k[0] << " " << k[1] << " " << k[2] << " " << k[3];
   }
   ExpectSame({0, 100, 0}, TargetOf(camera.get()));
-  EXPECT_EQ(FieldAngleOf(camera.get()), 90);
+  EXPECT_EQ(ViewAngle(camera.get()), 90);
 }
 
 }  // namespace

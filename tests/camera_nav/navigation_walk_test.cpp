@@ -44,7 +44,7 @@ TEST_F(WalkTest, MoveWalksObserverAndTargetTogether) {
     ASSERT_EQ(c->Move(k.direction, k.step), S_OK);
     ExpectNear(k.observer + k.shift, ObserverOf(c.get()), 1e-12);
     ExpectNear(k.target + k.shift, TargetOf(c.get()), 1e-12);
-    EXPECT_NEAR(DistanceOf(c.get()), 100, 1e-12);
+    EXPECT_NEAR(Distance(c.get()), 100, 1e-12);
   }
   EXPECT_EQ(camera->Move(1, std::nan("")), E_INVALIDARG);
 }
@@ -75,10 +75,10 @@ TEST_F(WalkTest, PanBringsTheScenePointUnderTheOtherPixel) {
     PanCamera(c.get());
     const WKSPointZ grabbed = UnderPixel(c.get(), LONG(k.fx), LONG(k.fy));
     const WKSPointZ offset = ObserverOf(c.get()) - TargetOf(c.get());
-    ASSERT_EQ(c->Pan(Point(k.fx, k.fy).get(), Point(k.tx, k.ty).get()), S_OK);
+    ASSERT_EQ(c->Pan(MakePoint(k.fx, k.fy).get(), MakePoint(k.tx, k.ty).get()), S_OK);
     ExpectNear(grabbed, UnderPixel(c.get(), LONG(k.tx), LONG(k.ty)), 1e-9);
     ExpectNear(offset, ObserverOf(c.get()) - TargetOf(c.get()), 1e-9);
-    EXPECT_NEAR(DistanceOf(c.get()), std::sqrt(20 * 20 + 100 * 100 + 50 * 50.0), 1e-12);
+    EXPECT_NEAR(Distance(c.get()), std::sqrt(20 * 20 + 100 * 100 + 50 * 50.0), 1e-12);
   }
 }
 
@@ -86,24 +86,24 @@ TEST_F(WalkTest, PanFromAPixelToItselfChangesNothing) {
   PanCamera(camera.get());
   const WKSPointZ observer = ObserverOf(camera.get());
   const WKSPointZ target = TargetOf(camera.get());
-  ASSERT_EQ(camera->Pan(Point(123, 456).get(), Point(123, 456).get()), S_OK);
+  ASSERT_EQ(camera->Pan(MakePoint(123, 456).get(), MakePoint(123, 456).get()), S_OK);
   ExpectSame(observer, ObserverOf(camera.get()));
   ExpectSame(target, TargetOf(camera.get()));
 }
 
 TEST_F(WalkTest, PanOnAnUndefinedCameraDoesNothing) {
-  ASSERT_EQ(camera->SetObserver(Point(0, -10, 0).get()), S_OK);
-  EXPECT_EQ(camera->Pan(Point(0, 0).get(), Point(10, 10).get()), S_OK);
+  ASSERT_EQ(camera->SetObserver(MakePoint(0, -10, 0).get()), S_OK);
+  EXPECT_EQ(camera->Pan(MakePoint(0, 0).get(), MakePoint(10, 10).get()), S_OK);
   ExpectSame({0, -10, 0}, ObserverOf(camera.get()));
-  EXPECT_EQ(camera->Pan(nullptr, Point(1, 1).get()), E_POINTER);
-  EXPECT_EQ(camera->Pan(Point(1, 1).get(), nullptr), E_POINTER);
+  EXPECT_EQ(camera->Pan(nullptr, MakePoint(1, 1).get()), E_POINTER);
+  EXPECT_EQ(camera->Pan(MakePoint(1, 1).get(), nullptr), E_POINTER);
 }
 
 // A camera whose rays cannot be built (up along the line of sight) is left where it is.
 TEST_F(WalkTest, PanOnADegenerateCameraFails) {
   Aim(camera.get(), {0, 0, 100}, {0, 0, 0});  // straight down: level up vector (0, 0, 0)
-  ASSERT_EQ(camera->SetUpDirection(Vector(0, 0, 1).get()), S_OK);
-  EXPECT_EQ(camera->Pan(Point(0, 0).get(), Point(10, 10).get()), E_FAIL);
+  ASSERT_EQ(camera->SetUpDirection(MakeVector(0, 0, 1).get()), S_OK);
+  EXPECT_EQ(camera->Pan(MakePoint(0, 0).get(), MakePoint(10, 10).get()), E_FAIL);
   ExpectSame({0, 0, 100}, ObserverOf(camera.get()));
 }
 
@@ -111,11 +111,11 @@ TEST_F(WalkTest, PanOnADegenerateCameraFails) {
 TEST_F(WalkTest, OrthoPanMovesTheViewCentre) {
   ASSERT_EQ(camera->SetViewport(0, 0, 200, 200), S_OK);
   ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
-  ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 100, 100, 10).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 10).get()), S_OK);
   double s = 0;
   ASSERT_EQ(camera->GetOrthoScale(&s), S_OK);
   ASSERT_GT(s, 0);
-  ASSERT_EQ(camera->Pan(Point(10, 10).get(), Point(30, 50).get()), S_OK);
+  ASSERT_EQ(camera->Pan(MakePoint(10, 10).get(), MakePoint(30, 50).get()), S_OK);
   const ByteVector bytes = SaveBytes(camera.get());
   const std::size_t tail = 36 + 20 + U32At(bytes, 36 + 16);
   EXPECT_DOUBLE_EQ(F64At(bytes, tail + 56), -20 / s);
@@ -132,13 +132,13 @@ TEST_F(WalkTest, OrthoPanMovesTheViewCentre) {
 // above for positive angles); distance and view offset stay as they were.
 TEST_F(WalkTest, TurnSwingsTheTargetAboutTheObserver) {
   Aim(camera.get(), {1, 1, 1}, {1, 11, 6});
-  const double distance = DistanceOf(camera.get());
-  const double azimuth = AzimuthOf(camera.get());
+  const double distance = Distance(camera.get());
+  const double azimuth = Azimuth(camera.get());
   ASSERT_EQ(camera->Turn(90), S_OK);
   ExpectNear({-9, 1, 6}, TargetOf(camera.get()), 1e-12);
   ExpectSame({1, 1, 1}, ObserverOf(camera.get()));
-  EXPECT_EQ(DistanceOf(camera.get()), distance);
-  EXPECT_EQ(AzimuthOf(camera.get()), azimuth);
+  EXPECT_EQ(Distance(camera.get()), distance);
+  EXPECT_EQ(Azimuth(camera.get()), azimuth);
   ASSERT_EQ(camera->Turn(-180), S_OK);
   ExpectNear({11, 1, 6}, TargetOf(camera.get()), 1e-12);
   EXPECT_EQ(camera->Turn(INFINITY), E_INVALIDARG);
@@ -148,13 +148,13 @@ TEST_F(WalkTest, LevellingSetsOneHeightToTheOther) {
   Aim(camera.get(), {0, -100, 50}, {0, 0, 0});
   ASSERT_EQ(camera->LevelTarget(), S_OK);
   ExpectSame({0, 0, 50}, TargetOf(camera.get()));
-  EXPECT_EQ(DistanceOf(camera.get()), 100);
-  EXPECT_NEAR(InclinationOf(camera.get()), std::asin(50 / 100.0) * 180 / kPi, 1e-9);  // offset kept
+  EXPECT_EQ(Distance(camera.get()), 100);
+  EXPECT_NEAR(Inclination(camera.get()), std::asin(50 / 100.0) * 180 / kPi, 1e-9);  // offset kept
 
   Aim(camera.get(), {0, -100, 50}, {0, 0, 0});
   ASSERT_EQ(camera->LevelObserver(), S_OK);
   ExpectSame({0, -100, 0}, ObserverOf(camera.get()));
-  EXPECT_EQ(DistanceOf(camera.get()), 100);
+  EXPECT_EQ(Distance(camera.get()), 100);
 }
 
 TEST_F(WalkTest, VerticalExaggerationScalesTheTargetHeight) {
@@ -162,7 +162,7 @@ TEST_F(WalkTest, VerticalExaggerationScalesTheTargetHeight) {
   ASSERT_EQ(camera->SetVerticalExaggeration(2), S_OK);
   EXPECT_EQ(TargetOf(camera.get()).Z, 20);
   EXPECT_EQ(ObserverOf(camera.get()).Z, 120);
-  EXPECT_NEAR(DistanceOf(camera.get()), std::sqrt(100 * 100 * 2.0), 1e-12);
+  EXPECT_NEAR(Distance(camera.get()), std::sqrt(100 * 100 * 2.0), 1e-12);
   ComPtr<ICameraInternal> internal = camera.query<ICameraInternal>();
   double factor = 0;
   ASSERT_EQ(internal->GetVerticalExaggeration(&factor), S_OK);

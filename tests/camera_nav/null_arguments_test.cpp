@@ -13,12 +13,12 @@ namespace {
 using NullArgumentTest = CameraTest;
 
 TEST_F(NullArgumentTest, EveryNullIsAnswered) {
-  ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 10, 10, 10).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 10, 10, 10).get()), S_OK);
   ComPtr<ICameraInternal> internal = camera.query<ICameraInternal>();
   ComPtr<IPersistStream> persist = camera.query<IPersistStream>();
   ComPtr<IDocumentVersionSupport> versions = camera.query<IDocumentVersionSupport>();
-  ComPtr<IGeoPoint> p = Point(1, 2, 3);
-  ComPtr<IGeoEnvelope> box = Box(0, 0, 0, 1, 1, 1);
+  ComPtr<IGeoPoint> p = MakePoint(1, 2, 3);
+  ComPtr<IGeoEnvelope> box = MakeEnvelope(0, 0, 0, 1, 1, 1);
   ComPtr<IGeoVector3D> vector;
   ComPtr<IGeoRay> ray;
   WKSPointZ centre{1, 2, 3};

@@ -23,7 +23,7 @@ void Configure(ICamera3* camera) {
   ASSERT_EQ(camera->SetColor(0.5f, 0.25f, 0.75f), S_OK);
   ASSERT_EQ(camera->SetViewport(0, 0, 200, 200), S_OK);
   ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
-  ASSERT_EQ(camera->ZoomToExtent(Box(1, 2, 3, 101, 102, 13).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(1, 2, 3, 101, 102, 13).get()), S_OK);
   ASSERT_EQ(camera->Zoom(2), S_OK);
   ASSERT_EQ(camera->SetProjectionType(CameraProjectionPerspective), S_OK);
   ASSERT_EQ(camera->SetRollAngle(12.5), S_OK);
@@ -45,7 +45,7 @@ TEST_F(PersistenceTest, Version3LayoutFieldByField) {
   // The envelope record: class id, byte length, the envelope's own data, exactly as the
   // framework writes a record for an equal envelope.
   EXPECT_TRUE(GuidAt(b, 36) == CLSID_EnvelopeGeometry);
-  const ByteVector record = RecordOf(Box(1, 2, 3, 101, 102, 13).get());
+  const ByteVector record = RecordOf(MakeEnvelope(1, 2, 3, 101, 102, 13).get());
   ASSERT_GT(record.size(), 20u);
   EXPECT_EQ(U32At(b, 52), record.size() - 20);
   EXPECT_EQ(ByteVector(b.begin() + 36, b.begin() + 36 + record.size()), record);
@@ -76,7 +76,7 @@ TEST_F(PersistenceTest, NoBaseExtentWritesTheNullRecord) {
 TEST_F(PersistenceTest, LoadThenSaveReproducesTheBytes) {
   CameraFields fields;
   fields.projection = CameraProjectionOrtho;
-  fields.extentRecord = RecordOf(Box(-5, -6, -7, 50, 60, 70).get());
+  fields.extentRecord = RecordOf(MakeEnvelope(-5, -6, -7, 50, 60, 70).get());
   const ByteVector stream = CameraStream(3, fields);
   ASSERT_EQ(LoadBytes(camera.get(), stream), S_OK);
   EXPECT_EQ(SaveBytes(camera.get()), stream);
@@ -149,12 +149,12 @@ TEST_F(PersistenceTest, OlderVersionsKeepTheLaterFields) {
     ExpectTail(k.expected, TailValues(saved));
     ExpectSame({1, 2, 3}, ObserverOf(c.get()));
     ExpectSame({4, 6, 3}, TargetOf(c.get()));
-    EXPECT_EQ(DistanceOf(c.get()), 5);
+    EXPECT_EQ(Distance(c.get()), 5);
     // Recalculated on loading: the view offset and the up direction follow at once.
-    EXPECT_NEAR(AzimuthOf(c.get()), 180 + std::atan2(3, 4) * 180 / kPi, 1e-9);
-    EXPECT_NEAR(InclinationOf(c.get()), 0, 1e-12);
-    EXPECT_EQ(RollOf(c.get()), older.roll);
-    EXPECT_EQ(FieldAngleOf(c.get()), older.fieldAngle);
+    EXPECT_NEAR(Azimuth(c.get()), 180 + std::atan2(3, 4) * 180 / kPi, 1e-9);
+    EXPECT_NEAR(Inclination(c.get()), 0, 1e-12);
+    EXPECT_EQ(Roll(c.get()), older.roll);
+    EXPECT_EQ(ViewAngle(c.get()), older.fieldAngle);
   }
 }
 
@@ -163,10 +163,10 @@ TEST_F(PersistenceTest, UnknownVersionsFailAfterTwoBytes) {
     ByteVector stream = CameraStream(3, CameraFields{});
     stream[0] = uint8_t(version);
     stream[1] = uint8_t(uint16_t(version) >> 8);
-    ComPtr<IStream> s = StreamOn(stream);
+    ComPtr<IStream> s = MemoryStream(stream);
     ComPtr<IPersistStream> persist = camera.query<IPersistStream>();
     EXPECT_EQ(persist->Load(s.get()), E_FAIL) << version;
-    EXPECT_EQ(PositionOf(s.get()), 2u);
+    EXPECT_EQ(StreamPosition(s.get()), 2u);
     EXPECT_EQ(SaveBytes(camera.get()), SaveBytes(NewCamera().get()));  // nothing changed
   }
 }
@@ -192,7 +192,7 @@ TEST_F(PersistenceTest, StoredValuesTheCameraCorrects) {
 // Loading a stream without a base extent leaves the ortho view undefined.
 TEST_F(PersistenceTest, NoStoredExtentLeavesTheOrthoViewUndefined) {
   ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
-  ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 10, 10, 1).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 10, 10, 1).get()), S_OK);
   CameraFields fields;
   fields.projection = CameraProjectionOrtho;
   ASSERT_EQ(LoadBytes(camera.get(), CameraStream(3, fields)), S_OK);
@@ -205,15 +205,15 @@ TEST_F(PersistenceTest, NoStoredExtentLeavesTheOrthoViewUndefined) {
 
 TEST_F(PersistenceTest, RoundTripThroughANewCamera) {
   Configure(camera.get());
-  ASSERT_EQ(camera->SetUpDirection(Vector(1, 0, 0).get()), S_OK);  // replaced on loading
+  ASSERT_EQ(camera->SetUpDirection(MakeVector(1, 0, 0).get()), S_OK);  // replaced on loading
   const ByteVector saved = SaveBytes(camera.get());
   ComPtr<ICamera3> copy = NewCamera();
   ASSERT_EQ(LoadBytes(copy.get(), saved), S_OK);
   EXPECT_EQ(SaveBytes(copy.get()), saved);
   ExpectSame(ObserverOf(camera.get()), ObserverOf(copy.get()));
   ExpectSame(TargetOf(camera.get()), TargetOf(copy.get()));
-  EXPECT_EQ(RollOf(copy.get()), 12.5);
-  EXPECT_EQ(FieldAngleOf(copy.get()), 40);
+  EXPECT_EQ(Roll(copy.get()), 12.5);
+  EXPECT_EQ(ViewAngle(copy.get()), 40);
   float r = 0, g = 0, b = 0;
   ASSERT_EQ(copy->GetColor(&r, &g, &b), S_OK);
   EXPECT_EQ(r, 0.5f);
@@ -249,7 +249,7 @@ TEST_F(PersistenceTest, SaveFollowsTheStreamsDocumentVersion) {
     ASSERT_EQ(stream->SetStream(memory.get()), S_OK);
     ASSERT_EQ(stream.query<IObjectStreamVersion>()->SetVersion(documentVersion), S_OK);
     ASSERT_EQ(persist->Save(stream.get(), TRUE), S_OK);
-    const ByteVector bytes = BytesOf(memory.get());
+    const ByteVector bytes = StreamBytes(memory.get());
     if (documentVersion >= 1 && documentVersion <= 4) {
       ASSERT_EQ(bytes.size(), 160u) << documentVersion;
       EXPECT_EQ(I16At(bytes, 0), 3);
@@ -266,7 +266,7 @@ TEST_F(PersistenceTest, DocumentVersionAnswers) {
     VARIANT_BOOL supported = VARIANT_FALSE;
     EXPECT_EQ(support->SupportsDocumentVersion(version, &supported), S_OK);
     EXPECT_EQ(supported, VARIANT_TRUE);
-    ComPtr<IGeoPoint> standIn = Point(0, 0);
+    ComPtr<IGeoPoint> standIn = MakePoint(0, 0);
     IUnknown* raw = standIn.get();  // overwritten: no stand-in
     EXPECT_EQ(support->GetObjectForDocumentVersion(version, &raw), S_OK);
     EXPECT_EQ(raw, nullptr);

@@ -8,8 +8,8 @@
 #include "stratix/host/obcore.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/module/entry_points.h"
+#include "tests/support/test_object.h"
 
-#include <atomic>
 #include <cmath>
 #include <random>
 
@@ -22,7 +22,7 @@ const HRESULT kEndOfStream = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
 
 CameraFields WithExtent() {
   CameraFields fields;
-  fields.extentRecord = RecordOf(Box(0, 0, 0, 100, 100, 10).get());
+  fields.extentRecord = RecordOf(MakeEnvelope(0, 0, 0, 100, 100, 10).get());
   return fields;
 }
 
@@ -35,12 +35,12 @@ TEST_F(RobustnessTest, EveryTruncationFailsWithTheReadError) {
       ASSERT_EQ(LoadBytes(camera.get(), full), S_OK);
       for (std::size_t n = 0; n < full.size(); ++n) {
         ComPtr<ICamera3> c = NewCamera();
-        ComPtr<IStream> s = StreamOn(full, n);
+        ComPtr<IStream> s = MemoryStream(full, n);
         const HRESULT hr = c.query<IPersistStream>()->Load(s.get());
         EXPECT_TRUE(hr == kEndOfStream || hr == STG_E_READFAULT)
             << "version " << version << ", " << n << " of " << full.size() << " bytes: " << std::hex
             << hr;
-        EXPECT_LE(PositionOf(s.get()), n);
+        EXPECT_LE(StreamPosition(s.get()), n);
       }
     }
   }
@@ -52,14 +52,14 @@ void Exercise(ICamera3* camera) {
   ComPtr<IGeoRay> ray;
   camera->GetRay(10, 20, ray.put());
   VARIANT_BOOL visible = VARIANT_FALSE;
-  camera->IsEnvelopeVisible(Box(0, 0, 0, 1, 1, 1).get(), &visible);
+  camera->IsEnvelopeVisible(MakeEnvelope(0, 0, 0, 1, 1, 1).get(), &visible);
   camera->Orbit(1.5, 10, 30, VARIANT_FALSE);
   camera->Zoom(2);
-  camera->Pan(Point(1, 2).get(), Point(30, 40).get());
-  camera->ZoomToRectangle(Rect(10, 10, 100, 80).get());
+  camera->Pan(MakePoint(1, 2).get(), MakePoint(30, 40).get());
+  camera->ZoomToRectangle(MakeRect(10, 10, 100, 80).get());
   camera->Move(3, 0.1);
   ComPtr<IGeoVector3D> direction;
-  camera->GetRayDirectionAtPoint(Point(5.5, 6.5).get(), direction.put());
+  camera->GetRayDirectionAtPoint(MakePoint(5.5, 6.5).get(), direction.put());
   SaveBytes(camera);
 }
 
@@ -166,24 +166,9 @@ TEST_F(RobustnessTest, NestedCameraRecordsAreRefusedAtOnce) {
 }
 
 // A stream that takes `budget` bytes and fails every write after that.
-class ShortStream final : public IStream {
+class ShortStream final : public test_support::TestObject<IStream, ISequentialStream> {
  public:
   ShortStream(IStream* inner, uint64_t budget) : inner_(inner), budget_(budget) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_ISequentialStream && iid != IID_IStream)
-      return E_NOINTERFACE;
-    *out = static_cast<IStream*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
     return inner_->Read(buffer, size, read);
   }
@@ -215,12 +200,11 @@ class ShortStream final : public IStream {
  private:
   ComPtr<IStream> inner_;
   uint64_t budget_;
-  std::atomic<ULONG> refs_{1};
 };
 
 TEST_F(RobustnessTest, SaveEndsWithTheFirstFailingWrite) {
   ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
-  ASSERT_EQ(camera->ZoomToExtent(Box(0, 0, 0, 100, 100, 10).get()), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 10).get()), S_OK);
   const ByteVector full = SaveBytes(camera.get());
   ComPtr<IPersistStream> persist = camera.query<IPersistStream>();
   for (uint64_t budget = 0; budget < full.size(); ++budget) {
@@ -228,7 +212,7 @@ TEST_F(RobustnessTest, SaveEndsWithTheFirstFailingWrite) {
     ASSERT_EQ(CreateMemoryStream(memory.put()), S_OK);
     ComPtr<IStream> stream = ComPtr<IStream>::adopt(new ShortStream(memory.get(), budget));
     EXPECT_EQ(persist->Save(stream.get(), TRUE), STG_E_MEDIUMFULL) << budget;
-    const ByteVector written = BytesOf(memory.get());
+    const ByteVector written = StreamBytes(memory.get());
     EXPECT_LE(written.size(), budget);
   }
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace nav_test {
@@ -74,32 +73,6 @@ GUID GuidAt(const ByteVector& b, std::size_t at) {
   return g;
 }
 
-ComPtr<IStream> StreamOn(const ByteVector& bytes, std::size_t count) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStreamOnBytes(bytes.data(), std::min(count, bytes.size()), stream.put()),
-            S_OK);
-  return stream;
-}
-
-uint64_t PositionOf(IStream* stream) {
-  ULARGE_INTEGER position{};
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
-  return position.QuadPart;
-}
-
-ByteVector BytesOf(IStream* stream) {
-  STATSTG stat{};
-  EXPECT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
-  ByteVector bytes(stat.cbSize.QuadPart);
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr), S_OK);
-  ULONG got = 0;
-  if (!bytes.empty()) {
-    EXPECT_EQ(stream->Read(bytes.data(), ULONG(bytes.size()), &got), S_OK);
-  }
-  EXPECT_EQ(got, bytes.size());
-  return bytes;
-}
-
 ByteVector SaveBytes(IUnknown* object) {
   ComPtr<IPersistStream> persist = com_query<IPersistStream>(object);
   EXPECT_TRUE(persist);
@@ -107,13 +80,13 @@ ByteVector SaveBytes(IUnknown* object) {
   EXPECT_EQ(CreateMemoryStream(stream.put()), S_OK);
   if (!persist || !stream) return {};
   EXPECT_EQ(persist->Save(stream.get(), TRUE), S_OK);
-  return BytesOf(stream.get());
+  return StreamBytes(stream.get());
 }
 
 HRESULT LoadBytes(IUnknown* object, const ByteVector& bytes) {
   ComPtr<IPersistStream> persist = com_query<IPersistStream>(object);
   EXPECT_TRUE(persist);
-  ComPtr<IStream> stream = StreamOn(bytes);
+  ComPtr<IStream> stream = MemoryStream(bytes);
   if (!persist || !stream) return E_UNEXPECTED;
   return persist->Load(stream.get());
 }
@@ -123,7 +96,7 @@ ByteVector RecordOf(IUnknown* object) {
   EXPECT_EQ(CreateMemoryStream(stream.put()), S_OK);
   if (!stream) return {};
   EXPECT_EQ(SaveObject(object, stream.get(), TRUE), S_OK);
-  return BytesOf(stream.get());
+  return StreamBytes(stream.get());
 }
 
 ByteVector CameraStream(int16_t version, const CameraFields& f) {

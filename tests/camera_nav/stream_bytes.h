@@ -4,13 +4,17 @@
 
 #include "platform/com.h"
 #include "stratix/host/wkspointz.h"
+#include "tests/support/streams.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace nav_test {
 
-using ByteVector = std::vector<uint8_t>;
+using test_support::ByteVector;
+using test_support::MemoryStream;
+using test_support::StreamBytes;
+using test_support::StreamPosition;
 
 class Bytes {
  public:
@@ -34,11 +38,6 @@ uint32_t U32At(const ByteVector& b, std::size_t at);
 float F32At(const ByteVector& b, std::size_t at);
 double F64At(const ByteVector& b, std::size_t at);
 GUID GuidAt(const ByteVector& b, std::size_t at);
-
-// The first `count` bytes (all by default) in a new memory stream at position 0.
-ComPtr<IStream> StreamOn(const ByteVector& bytes, std::size_t count = SIZE_MAX);
-uint64_t PositionOf(IStream* stream);
-ByteVector BytesOf(IStream* stream);  // everything the stream holds
 
 // IPersistStream::Save of the object into a new memory stream.
 ByteVector SaveBytes(IUnknown* object);
