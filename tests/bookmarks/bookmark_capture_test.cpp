@@ -101,8 +101,8 @@ TEST_F(BookmarkCapture, OrthoCaptureStoresExtentWithoutExaggeration) {
   ComPtr<ICamera3> other = OrthoCamera({-50, -50, 0, 50, 50, 1});
   ASSERT_EQ(keyframe->ApplyToObject(nullptr, ObjectArg(other.get()).get()), S_OK);
   const Box shown = OrthoExtent(other.get());
-  EXPECT_NEAR(shown.minZ, 5, kTolerance);
-  EXPECT_NEAR(shown.maxZ, 15, kTolerance);
+  EXPECT_NEAR(shown.zmin, 5, kTolerance);
+  EXPECT_NEAR(shown.zmax, 15, kTolerance);
 }
 
 TEST_F(BookmarkCapture, OrthoThenPerspectiveKeepsTheOrthoExtent) {
@@ -164,14 +164,11 @@ TEST_F(BookmarkCapture, CaptureLeavesNameTimeAndFlags) {
 
 // ---- ZoomToBookmark, on the host's own viewer ---------------------------------------------
 
-class ZoomToBookmark : public BookmarkTest {
+class ZoomToBookmark : public MainViewerTest {
  protected:
   void SetUp() override {
-    BookmarkTest::SetUp();
-    ASSERT_TRUE(scene);
-    viewer = scene.Viewer(u"Main");
-    ASSERT_TRUE(viewer);
-    ASSERT_EQ(viewer->GetCamera(camera.put()), S_OK);
+    MainViewerTest::SetUp();
+    if (HasFatalFailure()) return;
     // A viewer's camera shows the scene before any bookmark is used.
     ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope({0, 0, 0, 100, 100, 10}).get()), S_OK);
   }
@@ -180,10 +177,6 @@ class ZoomToBookmark : public BookmarkTest {
     EXPECT_EQ(As<IVistaroViewer>(viewer.get())->GetRedrawCount(&total, &now), S_OK);
     return now;
   }
-
-  vistaro::SceneBuilder scene;
-  ComPtr<IHostViewer> viewer;
-  ComPtr<ICamera> camera;
 };
 
 TEST_F(ZoomToBookmark, NullViewerAndEmptyBookmarks) {

@@ -130,12 +130,12 @@ TEST_F(BookmarkClone, AssignCopiesEverythingIncludingFlagsAndTime) {
   source->SetEnvelopeValue(7, MakeEnvelope({1, 1, 1, 2, 2, 2}).get());
   BString name(u"Source");
   source->SetName(name);
-  source->SetActiveProperties(LongList({1, 3}).get());
+  source->SetActiveProperties(MakeLongList({1, 3}).get());
 
   ComPtr<IKeyframe> target = OrthoKeyframe({50, 50, 50, 60, 60, 60});
   ASSERT_EQ(As<IClone>(target.get())->Assign(As<IClone>(source.get()).get()), S_OK);
   EXPECT_TRUE(Equal(source.get(), target.get()));
-  EXPECT_EQ(ActiveList(target.get()), (std::vector<LONG>{1, 3}));
+  EXPECT_EQ(ActiveProperties(target.get()), (std::vector<LONG>{1, 3}));
   double time = 0;
   target->GetTimeStamp(&time);
   EXPECT_EQ(time, 6.5);
@@ -144,7 +144,7 @@ TEST_F(BookmarkClone, AssignCopiesEverythingIncludingFlagsAndTime) {
   EXPECT_EQ(got.utf8(), "Source");
   // Assigning a bookmark to itself changes nothing.
   ASSERT_EQ(As<IClone>(target.get())->Assign(As<IClone>(target.get()).get()), S_OK);
-  EXPECT_EQ(ActiveList(target.get()), (std::vector<LONG>{1, 3}));
+  EXPECT_EQ(ActiveProperties(target.get()), (std::vector<LONG>{1, 3}));
 }
 
 }  // namespace

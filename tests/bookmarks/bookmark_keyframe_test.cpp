@@ -50,10 +50,10 @@ TEST_F(CameraKeyframe, NewBookmarkValues) {
   EXPECT_EQ(EnumValue(k.get(), 0), 1);
   for (LONG i = 2; i <= 6; ++i) EXPECT_EQ(DoubleValue(k.get(), i), 0);
   const Box ortho = EnvelopeValue(k.get(), 7);
-  EXPECT_TRUE(std::isnan(ortho.minX));
-  EXPECT_EQ(ortho.minY, 0);
-  EXPECT_EQ(ortho.maxZ, 0);
-  EXPECT_EQ(ActiveList(k.get()), (std::vector<LONG>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_TRUE(std::isnan(ortho.xmin));
+  EXPECT_EQ(ortho.ymin, 0);
+  EXPECT_EQ(ortho.zmax, 0);
+  EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(CameraKeyframe, TypedSettersStoreCopies) {
@@ -143,10 +143,10 @@ TEST_P(SetActiveProperties, ListThenProjectionCutDown) {
   const ActiveCase c = GetParam();
   ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
   k->SetEnumValue(0, c.projectionType);
-  ComPtr<ILongArray> list = LongList({});
+  ComPtr<ILongArray> list = MakeLongList({});
   for (LONG v : c.list) list->Add(v);
   EXPECT_EQ(k->SetActiveProperties(list.get()), c.result);
-  EXPECT_EQ(ActiveList(k.get()), c.active);
+  EXPECT_EQ(ActiveProperties(k.get()), c.active);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,12 +261,12 @@ TEST_F(CameraKeyframe, CaptureOfUndefinedCameraStillCutsDown) {
   ComPtr<IKeyframe> k = OrthoKeyframe({0, 0, 0, 1, 1, 1});
   ComPtr<ICamera3> undefined = NewCamera();
   EXPECT_EQ(k->CaptureFromObject(nullptr, ObjectArg(undefined.get()).get()), S_FALSE);
-  EXPECT_EQ(ActiveList(k.get()), (std::vector<LONG>{0, 7}));
+  EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{0, 7}));
   // A non-camera: E_INVALIDARG, and the cut-down runs all the same.
   ComPtr<IKeyframe> p = KeyframeOf(NewBookmark().get());
   EXPECT_EQ(p->CaptureFromObject(nullptr, ObjectArg(MakePoint({0, 0, 0}).get()).get()),
             E_INVALIDARG);
-  EXPECT_EQ(ActiveList(p.get()), (std::vector<LONG>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(ActiveProperties(p.get()), (std::vector<LONG>{0, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(CameraKeyframe, RefreshRecomputesTheUpDirection) {

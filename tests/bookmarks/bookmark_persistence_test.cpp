@@ -43,7 +43,7 @@ Bytes Saved(IUnknown* bookmark) {
 }
 
 HRESULT LoadInto(IUnknown* bookmark, const Bytes& bytes, uint64_t* position = nullptr) {
-  ComPtr<IStream> stream = StreamOn(bytes);
+  ComPtr<IStream> stream = MemoryStream(bytes);
   const HRESULT hr = As<IPersistStream>(bookmark)->Load(stream.get());
   if (position) *position = StreamPosition(stream.get());
   return hr;
@@ -141,13 +141,13 @@ TEST_F(BookmarkStream, OrthoRecordKeepsThePerspectiveValues) {
 TEST_F(BookmarkStream, LoadTouchesNeitherTimeStampNorFlags) {
   ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
   k->SetTimeStamp(12);
-  k->SetActiveProperties(LongList({2, 5}).get());
+  k->SetActiveProperties(MakeLongList({2, 5}).get());
   ASSERT_EQ(LoadInto(k.get(), Saved(PerspectiveKeyframe({{1, 1, 1}, 1, 1, 1, 1, 1}, 3).get())),
             S_OK);
   double time = 0;
   k->GetTimeStamp(&time);
   EXPECT_EQ(time, 12);
-  EXPECT_EQ(ActiveList(k.get()), (std::vector<LONG>{2, 5}));
+  EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{2, 5}));
 }
 
 // Every cut of a good record fails with a read error, and the fields read before the cut

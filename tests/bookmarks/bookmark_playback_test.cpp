@@ -60,14 +60,11 @@ const Polar kViews[] = {{{-100, -50, 0}, 300, 20, 0, 400, 55},
                         {{200, 100, 40}, 30, 15, -10, 500, 35},
                         {{300, 300, 20}, 60, 25, 0, 450, 45}};
 
-class Playback : public BookmarkTest {
+class Playback : public MainViewerTest {
  protected:
   void SetUp() override {
-    BookmarkTest::SetUp();
-    ASSERT_TRUE(scene);
-    viewer = scene.Viewer(u"Main");
-    ASSERT_TRUE(viewer);
-    ASSERT_EQ(viewer->GetCamera(camera.put()), S_OK);
+    MainViewerTest::SetUp();
+    if (HasFatalFailure()) return;
     ComPtr<ICamera3> camera3 = As<ICamera3>(camera.get());
     ASSERT_EQ(camera3->SetVerticalExaggeration(kVe), S_OK);
     ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope({0, 0, 0, 500, 500, 50}).get()), S_OK);
@@ -122,9 +119,6 @@ class Playback : public BookmarkTest {
     EXPECT_NEAR(ViewAngle(camera.get()), viewAngle, 1e-9);
   }
 
-  vistaro::SceneBuilder scene;
-  ComPtr<IHostViewer> viewer;
-  ComPtr<ICamera> camera;
   Variant object;
   ComPtr<IKxKeyframe> keyframes[4];
 };

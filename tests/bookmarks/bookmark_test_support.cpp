@@ -1,26 +1,18 @@
 #include "bookmark_test_support.h"
 
-#include "platform/memstream.h"
 #include "stratix/interfaces/classes.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace bookmark_test {
 
-void BookmarkTest::SetUp() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "bookmark-registry-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
-  setenv("STRATIX_REGISTRY_DIR", dir_.c_str(), 1);
-}
-
-void BookmarkTest::TearDown() {
-  unsetenv("STRATIX_REGISTRY_DIR");
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+void MainViewerTest::SetUp() {
+  BookmarkTest::SetUp();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(scene);
+  viewer = scene.Viewer(u"Main");
+  ASSERT_TRUE(viewer);
+  ASSERT_EQ(viewer->GetCamera(camera.put()), S_OK);
 }
 
 ComPtr<IBookmark3D> NewBookmark() {
@@ -33,50 +25,6 @@ ComPtr<ICamera3> NewCamera() {
   ComPtr<ICamera3> camera = ObCreate<ICamera3>(CLSID_Camera);
   EXPECT_TRUE(camera);
   return camera;
-}
-
-ComPtr<IGeoPoint> MakePoint(Xyz p) {
-  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  EXPECT_TRUE(point);
-  if (point) {
-    point->PutCoords(p.x, p.y);
-    point->PutZ(p.z);
-  }
-  return point;
-}
-
-ComPtr<IGeoEnvelope> MakeEnvelope(const Box& b) {
-  ComPtr<IGeoEnvelope> envelope = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  EXPECT_TRUE(envelope);
-  if (envelope) {
-    envelope->PutCoords(b.minX, b.minY, b.maxX, b.maxY);
-    envelope->PutZMin(b.minZ);
-    envelope->PutZMax(b.maxZ);
-  }
-  return envelope;
-}
-
-Xyz Coords(IGeoPoint* point) {
-  Xyz c{NAN, NAN, NAN};
-  if (!point) {
-    ADD_FAILURE() << "no point";
-    return c;
-  }
-  EXPECT_EQ(point->QueryCoords(&c.x, &c.y), S_OK);
-  EXPECT_EQ(point->GetZ(&c.z), S_OK);
-  return c;
-}
-
-Box Bounds(IGeoEnvelope* envelope) {
-  Box b{NAN, NAN, NAN, NAN, NAN, NAN};
-  if (!envelope) {
-    ADD_FAILURE() << "no envelope";
-    return b;
-  }
-  EXPECT_EQ(envelope->QueryCoords(&b.minX, &b.minY, &b.maxX, &b.maxY), S_OK);
-  EXPECT_EQ(envelope->GetZMin(&b.minZ), S_OK);
-  EXPECT_EQ(envelope->GetZMax(&b.maxZ), S_OK);
-  return b;
 }
 
 ComPtr<ICamera3> PerspectiveCamera(Xyz observer, Xyz target, double roll, double viewAngle,
@@ -107,63 +55,27 @@ ComPtr<ICamera3> OrthoCamera(const Box& box, double ve) {
   return camera;
 }
 
-Xyz Target(ICamera* camera) {
-  ComPtr<IGeoPoint> p;
-  EXPECT_EQ(camera->GetTarget(p.put()), S_OK);
-  return Coords(p.get());
-}
-
-Xyz Observer(ICamera* camera) {
-  ComPtr<IGeoPoint> p;
-  EXPECT_EQ(camera->GetObserver(p.put()), S_OK);
-  return Coords(p.get());
-}
-
 Box OrthoExtent(ICamera* camera) {
   ComPtr<IGeoEnvelope> e;
   EXPECT_EQ(camera->GetOrthoExtent(e.put()), S_OK);
-  return Bounds(e.get());
+  return BoxOf(e.get());
 }
 
 namespace {
-template <class Get>
-double Read(Get get) {
-  double value = NAN;
-  EXPECT_EQ(get(&value), S_OK);
-  return value;
+Xyz InternalPoint(ICamera* camera, HRESULT (ICameraInternal::*get)(WKSPointZ*)) {
+  WKSPointZ p{NAN, NAN, NAN};
+  ComPtr<ICameraInternal> internal = As<ICameraInternal>(camera);
+  EXPECT_TRUE(internal);
+  if (internal) {
+    EXPECT_EQ((internal.get()->*get)(&p), S_OK);
+  }
+  return {p.X, p.Y, p.Z};
 }
 }  // namespace
 
-double Azimuth(ICamera* c) { return Read([&](double* v) { return c->GetAzimuth(v); }); }
-double Inclination(ICamera* c) { return Read([&](double* v) { return c->GetInclination(v); }); }
-double Roll(ICamera* c) { return Read([&](double* v) { return c->GetRollAngle(v); }); }
-double Distance(ICamera* c) { return Read([&](double* v) { return c->GetViewingDistance(v); }); }
-double ViewAngle(ICamera* c) { return Read([&](double* v) { return c->GetViewFieldAngle(v); }); }
-
-LONG ProjectionType(ICamera* camera) {
-  LONG type = 0;
-  EXPECT_EQ(camera->GetProjectionType(&type), S_OK);
-  return type;
-}
-
-Xyz TargetField(ICamera* camera) {
-  WKSPointZ p{NAN, NAN, NAN};
-  ComPtr<ICameraInternal> internal = As<ICameraInternal>(camera);
-  EXPECT_TRUE(internal);
-  if (internal) {
-    EXPECT_EQ(internal->GetTargetPoint(&p), S_OK);
-  }
-  return {p.X, p.Y, p.Z};
-}
-
+Xyz TargetField(ICamera* camera) { return InternalPoint(camera, &ICameraInternal::GetTargetPoint); }
 Xyz ObserverField(ICamera* camera) {
-  WKSPointZ p{NAN, NAN, NAN};
-  ComPtr<ICameraInternal> internal = As<ICameraInternal>(camera);
-  EXPECT_TRUE(internal);
-  if (internal) {
-    EXPECT_EQ(internal->GetObserverPoint(&p), S_OK);
-  }
-  return {p.X, p.Y, p.Z};
+  return InternalPoint(camera, &ICameraInternal::GetObserverPoint);
 }
 
 ComPtr<IKeyframe> KeyframeOf(IUnknown* bookmark) {
@@ -187,7 +99,7 @@ Xyz PointValue(IKeyframe* keyframe, LONG index) {
 Box EnvelopeValue(IKeyframe* keyframe, LONG index) {
   ComPtr<IGeoEnvelope> envelope;
   EXPECT_EQ(keyframe->GetEnvelopeValue(index, envelope.put()), S_OK);
-  return Bounds(envelope.get());
+  return BoxOf(envelope.get());
 }
 
 LONG EnumValue(IKeyframe* keyframe, LONG index) {
@@ -204,29 +116,6 @@ std::vector<bool> ActiveFlags(IKeyframe* keyframe) {
     flags.push_back(active != 0);
   }
   return flags;
-}
-
-std::vector<LONG> ActiveList(IKeyframe* keyframe) {
-  std::vector<LONG> indices;
-  ComPtr<ILongArray> list;
-  EXPECT_EQ(keyframe->GetActiveProperties(list.put()), S_OK);
-  if (!list) return indices;
-  LONG count = 0;
-  list->GetCount(&count);
-  for (LONG i = 0; i < count; ++i) {
-    LONG value = -1;
-    list->GetElement(i, &value);
-    indices.push_back(value);
-  }
-  return indices;
-}
-
-ComPtr<ILongArray> LongList(std::initializer_list<LONG> values) {
-  ComPtr<ILongArray> list = ObCreate<ILongArray>(CLSID_LongArray);
-  EXPECT_TRUE(list);
-  if (list)
-    for (LONG v : values) list->Add(v);
-  return list;
 }
 
 ComPtr<IKeyframe> PerspectiveKeyframe(const PerspectiveView& view, double time) {
@@ -257,49 +146,6 @@ double AngleDifference(double a, double b) {
   if (d <= -180) d += 360;
   if (d > 180) d -= 360;
   return d;
-}
-
-std::vector<unsigned char> StreamBytes(IStream* stream) {
-  std::vector<unsigned char> bytes;
-  LARGE_INTEGER zero{};
-  ULARGE_INTEGER end{};
-  EXPECT_EQ(stream->Seek(zero, STREAM_SEEK_END, &end), S_OK);
-  EXPECT_EQ(stream->Seek(zero, STREAM_SEEK_SET, nullptr), S_OK);
-  bytes.resize(static_cast<std::size_t>(end.QuadPart));
-  ULONG read = 0;
-  if (!bytes.empty()) {
-    EXPECT_EQ(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read), S_OK);
-  }
-  EXPECT_EQ(read, bytes.size());
-  return bytes;
-}
-
-ComPtr<IStream> StreamOn(const std::vector<unsigned char>& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStreamOnBytes(bytes.data(), bytes.size(), stream.put()), S_OK);
-  return stream;
-}
-
-uint64_t StreamPosition(IStream* stream) {
-  LARGE_INTEGER zero{};
-  ULARGE_INTEGER position{};
-  EXPECT_EQ(stream->Seek(zero, STREAM_SEEK_CUR, &position), S_OK);
-  return position.QuadPart;
-}
-
-void ExpectNear(Xyz expected, Xyz actual, double tolerance) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance);
-  EXPECT_NEAR(expected.y, actual.y, tolerance);
-  EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
-void ExpectNear(const Box& e, const Box& a, double tolerance) {
-  EXPECT_NEAR(e.minX, a.minX, tolerance);
-  EXPECT_NEAR(e.minY, a.minY, tolerance);
-  EXPECT_NEAR(e.minZ, a.minZ, tolerance);
-  EXPECT_NEAR(e.maxX, a.maxX, tolerance);
-  EXPECT_NEAR(e.maxY, a.maxY, tolerance);
-  EXPECT_NEAR(e.maxZ, a.maxZ, tolerance);
 }
 
 }  // namespace bookmark_test

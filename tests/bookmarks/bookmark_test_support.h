@@ -1,6 +1,6 @@
-// What the bookmark tests share: a registry directory of their own, bookmarks and cameras
-// made through the class factories (as a host makes them, by ObCreateInstance), geometry
-// makers and readers, and keyframe shortcuts.
+// What the bookmark tests share beyond tests/support: bookmarks and cameras made through
+// the class factories (as a host makes them, by ObCreateInstance), readers of a camera's
+// stored fields, and keyframe shortcuts.
 #pragma once
 
 #include "platform/com.h"
@@ -9,30 +9,33 @@
 #include "stratix/interfaces/bookmark.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/keyframe.h"
+#include "tests/support/camera_readers.h"
+#include "tests/support/geometry.h"
+#include "tests/support/lists.h"
+#include "tests/support/registry_test.h"
+#include "tests/support/streams.h"
+#include "vistaro/model.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace bookmark_test {
 
-struct Xyz {
-  double x, y, z;
-};
-
-struct Box {
-  double minX, minY, minZ, maxX, maxY, maxZ;
-};
+using test_support::Box;
+using test_support::Xyz;
 
 // A fresh registry directory per test (STRATIX_REGISTRY_DIR), removed afterwards.
-class BookmarkTest : public ::testing::Test {
+using BookmarkTest = test_support::RegistryTest;
+
+// And a host scene whose viewer "Main" and its camera the test works on.
+class MainViewerTest : public BookmarkTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
- private:
-  std::filesystem::path dir_;
+  vistaro::SceneBuilder scene;
+  ComPtr<IHostViewer> viewer;
+  ComPtr<ICamera> camera;
 };
 
 template <class I>
@@ -44,10 +47,11 @@ ComPtr<I> As(IUnknown* object) {
 ComPtr<IBookmark3D> NewBookmark();
 ComPtr<ICamera3> NewCamera();
 
-ComPtr<IGeoPoint> MakePoint(Xyz p);
-ComPtr<IGeoEnvelope> MakeEnvelope(const Box& box);
-Xyz Coords(IGeoPoint* point);
-Box Bounds(IGeoEnvelope* envelope);
+using test_support::BoxOf;
+using test_support::Coords;
+using test_support::ExpectNear;
+using test_support::MakeEnvelope;
+using test_support::MakePoint;
 
 // A defined perspective camera looking from observer at target (the camera's VE set
 // first, so it scales nothing), with roll and view field angle.
@@ -57,15 +61,15 @@ ComPtr<ICamera3> PerspectiveCamera(Xyz observer, Xyz target, double roll = 0,
 ComPtr<ICamera3> OrthoCamera(const Box& box, double ve = 1);
 
 // The camera's state as its getters report it.
-Xyz Target(ICamera* camera);
-Xyz Observer(ICamera* camera);
+using test_support::Azimuth;
+using test_support::Distance;
+using test_support::Inclination;
+using test_support::Observer;
+using test_support::ProjectionType;
+using test_support::Roll;
+using test_support::Target;
+using test_support::ViewAngle;
 Box OrthoExtent(ICamera* camera);
-double Azimuth(ICamera* camera);
-double Inclination(ICamera* camera);
-double Roll(ICamera* camera);
-double Distance(ICamera* camera);
-double ViewAngle(ICamera* camera);
-LONG ProjectionType(ICamera* camera);
 // The camera's stored observer and target fields, whatever its projection type.
 Xyz TargetField(ICamera* camera);
 Xyz ObserverField(ICamera* camera);
@@ -78,9 +82,9 @@ Box EnvelopeValue(IKeyframe* keyframe, LONG index);
 LONG EnumValue(IKeyframe* keyframe, LONG index);
 // The active flags, 8 booleans.
 std::vector<bool> ActiveFlags(IKeyframe* keyframe);
-// The indices GetActiveProperties lists.
-std::vector<LONG> ActiveList(IKeyframe* keyframe);
-ComPtr<ILongArray> LongList(std::initializer_list<LONG> values);
+// The indices GetActiveProperties lists, and a list to hand in.
+using test_support::ActiveProperties;
+using test_support::MakeLongList;
 
 // A perspective keyframe with the given view and time stamp (all flags TRUE).
 struct PerspectiveView {
@@ -97,13 +101,9 @@ Variant ObjectArg(IUnknown* object);
 // The difference of two angles in degrees, brought into (-180, 180].
 double AngleDifference(double a, double b);
 
-// The bytes of a stream, from its start.
-std::vector<unsigned char> StreamBytes(IStream* stream);
-ComPtr<IStream> StreamOn(const std::vector<unsigned char>& bytes);
-// The stream's current position.
-uint64_t StreamPosition(IStream* stream);
-
-void ExpectNear(Xyz expected, Xyz actual, double tolerance);
-void ExpectNear(const Box& expected, const Box& actual, double tolerance);
+// Streams on bytes and the bytes of streams.
+using test_support::MemoryStream;
+using test_support::StreamBytes;
+using test_support::StreamPosition;
 
 }  // namespace bookmark_test

@@ -1,31 +1,14 @@
 #include "camera_only.h"
 
-#include <atomic>
+#include "tests/support/test_object.h"
 
 namespace bookmark_test {
 
 namespace {
 
-class CameraOnlyObject final : public ICamera3 {
+class CameraOnlyObject final : public test_support::TestObject<ICamera3, ICamera2, ICamera> {
  public:
   CameraOnlyObject(ICamera3* inner, bool failGeometry) : inner_(inner), fail_(failGeometry) {}
-
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_ICamera || iid == IID_ICamera2 || iid == IID_ICamera3) {
-      *out = static_cast<ICamera3*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT GetObserver(IGeoPoint** p) override { return fail_ ? E_FAIL : inner_->GetObserver(p); }
   HRESULT SetObserver(IGeoPoint* p) override { return inner_->SetObserver(p); }
@@ -132,7 +115,6 @@ class CameraOnlyObject final : public ICamera3 {
 
   ComPtr<ICamera3> inner_;
   bool fail_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace
