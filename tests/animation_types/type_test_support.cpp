@@ -1,6 +1,6 @@
 #include "type_test_support.h"
 
-#include <atomic>
+#include "tests/support/test_object.h"
 
 namespace type_test {
 
@@ -38,22 +38,8 @@ Variant NotAnObject() { return Variant(LONG(7)); }
 
 namespace {
 
-class Bare final : public IHostScene {
+class Bare final : public test_support::TestObject<IHostScene> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IHostScene)) return E_NOINTERFACE;
-    *out = static_cast<IHostScene*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT GetLayers(IUnknown*, VARIANT_BOOL, IHostLayerEnum** layers) override {
     if (layers) *layers = nullptr;
     return E_FAIL;
@@ -63,9 +49,6 @@ class Bare final : public IHostScene {
     return E_FAIL;
   }
   HRESULT AddLayer(IHostLayer*, IHostLayer*) override { return E_FAIL; }
-
- private:
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

@@ -92,7 +92,7 @@ HRESULT CallSetter(IKeyframe* k, LONG type, LONG index, bool nullObject) {
     case PropertyTypePoint:
       return k->SetPointValue(index, nullObject ? nullptr : MakePoint(1, 2, 3).get());
     case PropertyTypeEnvelope:
-      return k->SetEnvelopeValue(index, nullObject ? nullptr : MakeEnvelope(1, 2, 3, 4).get());
+      return k->SetEnvelopeValue(index, nullObject ? nullptr : MakeRect(1, 2, 3, 4).get());
     case PropertyTypeColor:
       return k->SetColorValue(index, nullObject ? nullptr : MakeColor(0x123456).get());
   }

@@ -1,5 +1,6 @@
-// What the keyframe tests share: a fixture that checks no object outlives a test, makers
-// of framework objects, and readers of lists, points and texts.
+// What the keyframe tests share beyond tests/support: a fixture that checks no object
+// outlives a test, a colour maker, and readers of points, string lists and texts that
+// leave the checking to the test.
 #pragma once
 
 #include "platform/com.h"
@@ -7,10 +8,12 @@
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/keyframe.h"
+#include "tests/support/borrowed_variant.h"
+#include "tests/support/geometry.h"
+#include "tests/support/lists.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,13 +26,14 @@ class KeyframeTest : public ::testing::Test {
   void TearDown() override;
 };
 
-ComPtr<IGeoPoint> MakePoint(double x, double y, double z);
-ComPtr<IGeoEnvelope> MakeEnvelope(double xmin, double ymin, double xmax, double ymax);
+using test_support::MakeLongList;
+using test_support::MakePoint;
+using test_support::MakeRect;
 ComPtr<IHostColor> MakeColor(LONG rgb);
-ComPtr<ILongArray> MakeLongList(std::initializer_list<LONG> values);
 
+// x, y and z of the point, NaN for a null point (results of the calls are not checked).
 WKSPointZ Coords(IGeoPoint* point);
-std::vector<LONG> Elements(ILongArray* list);
+using test_support::Elements;
 std::vector<std::u16string> Elements(IStringArray* list);
 // The BSTR's text; frees it.
 std::u16string TakeText(BSTR text);
@@ -37,9 +41,9 @@ std::u16string TakeText(BSTR text);
 std::string Narrow(const std::u16string& text);
 
 // A VT_UNKNOWN VARIANT that borrows object (for passing in by value).
-VARIANT ObjectArg(IUnknown* object);
+using test_support::ObjectArg;
 // The active indices a keyframe reports.
-std::vector<LONG> ActiveProperties(IKeyframe* keyframe);
+using test_support::ActiveProperties;
 
 // An object that answers IHostScene and nothing of it: a container that is a scene.
 class StubScene final : public IHostScene {

@@ -113,7 +113,7 @@ TEST_P(CommonRules, CloneIsEqualNotIdenticalAndSharesNoObject) {
     LONG valueType = 0;
     type->GetPropertyType(i, &valueType);
     if (valueType == PropertyTypeEnvelope) {
-      ComPtr<IGeoEnvelope> envelope = MakeEnvelope(1, 2, 3, 4);
+      ComPtr<IGeoEnvelope> envelope = MakeRect(1, 2, 3, 4);
       envelope->PutZMin(0);
       envelope->PutZMax(0);
       EXPECT_EQ(keyframe->SetEnvelopeValue(i, envelope.get()), S_OK);

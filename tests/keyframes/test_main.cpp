@@ -4,25 +4,13 @@
 #include "stratix/host/obcore.h"
 #include "stratix/module/entry_points.h"
 #include "test_keyframe.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "tests/support/test_main.h"
 
 int main(int argc, char** argv) {
-  std::string dir = (std::filesystem::temp_directory_path() / "stratix-keyframes-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return 2;
-  setenv("STRATIX_REGISTRY_DIR", dir.c_str(), 1);
   ObRegisterClassProvider(&keyframe_test::TestClassProvider);
   ObRegisterClassProvider(&DllGetClassObject);
-
-  ::testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-
+  const int result = test_support::RunTests(argc, argv, {.name = "stratix-keyframes"});
   ObUnregisterClassProvider(&DllGetClassObject);
   ObUnregisterClassProvider(&keyframe_test::TestClassProvider);
-  std::filesystem::remove_all(dir);
   return result;
 }

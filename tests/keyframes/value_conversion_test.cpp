@@ -240,7 +240,7 @@ TEST_F(ConversionTest, ValuesAsText) {
   keyframe->SetDoubleValue(kSpeed, 2.5);
   keyframe->SetBooleanValue(kEnabled, VARIANT_FALSE);
   keyframe->SetPointValue(kPosition, MakePoint(1.5, -2, 1e20).get());
-  keyframe->SetEnvelopeValue(kBounds, MakeEnvelope(-1, -2, 3, 4.75).get());
+  keyframe->SetEnvelopeValue(kBounds, MakeRect(-1, -2, 3, 4.75).get());
   keyframe->SetColorValue(kTint, MakeColor(0x0A14FF).get());  // blue 10, green 20, red 255
   keyframe->SetLongValue(kLevel, 1);
   struct Case {
@@ -313,7 +313,7 @@ TEST_F(ConversionTest, ComponentTextChangesOnlyThatComponent) {
   keyframe->GetPointValue(kPosition, point.put());
   EXPECT_EQ(Coords(point.get()), (WKSPointZ{1, 12.5, -4}));
 
-  keyframe->SetEnvelopeValue(kBounds, MakeEnvelope(0, 1, 2, 3).get());
+  keyframe->SetEnvelopeValue(kBounds, MakeRect(0, 1, 2, 3).get());
   ASSERT_EQ(SetText(kBounds, 1, u"-1"), S_OK);
   ComPtr<IGeoEnvelope> envelope;
   keyframe->GetEnvelopeValue(kBounds, envelope.put());

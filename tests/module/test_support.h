@@ -1,11 +1,10 @@
-// Shared test helpers: the leak check of every module test and the registry directory.
+// Shared test helpers: the leak check of every module test and the registry's files.
 #pragma once
 
 #include "stratix/module/unknown.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -18,10 +17,8 @@ class ModuleTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(stratix::ModuleObjectCount(), 0); }
 };
 
-// The registry directory of this test process (STRATIX_REGISTRY_DIR, set by main).
-std::filesystem::path RegistryDir();
-
-// Every file below the registry directory with its bytes.
+// Every file below the registry directory of this test process (STRATIX_REGISTRY_DIR, set
+// by main) with its bytes.
 std::map<std::string, std::string> RegistrySnapshot();
 
 }  // namespace module_test

@@ -1,6 +1,7 @@
 // Object creation: the framework's own classes, in-process providers, registry servers.
 #include "test_server.h"
 #include "test_support.h"
+#include "tests/support/test_main.h"
 
 #include <dlfcn.h>
 
@@ -147,8 +148,8 @@ TEST(CreateInstance, RegistryFailuresAreTold) {
   };
   const Case cases[] = {
       {"server that does not know the class", Wide(OBCORE_TEST_SERVER), CLASS_E_CLASSNOTAVAILABLE},
-      {"library that does not exist", Wide((RegistryDir() / "missing.so").string()),
-       CO_E_DLLNOTFOUND},
+      {"library that does not exist",
+       Wide((test_support::ProgramRegistryDir() / "missing.so").string()), CO_E_DLLNOTFOUND},
       {"library without DllGetClassObject", Wide(OBCORE_TEST_NOENTRY), CO_E_ERRORINDLL},
   };
   for (const Case& c : cases) {

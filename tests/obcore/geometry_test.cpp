@@ -108,7 +108,7 @@ TEST(Envelope, PersistsItsOwnRecordAndChecksTheVersion) {
   ComPtr<IStream> stream = MemoryStream();
   ASSERT_EQ(persist->Save(stream.get(), TRUE), S_OK);
   EXPECT_EQ(persist->IsDirty(), S_FALSE);
-  Bytes bytes = AllBytes(stream.get());
+  Bytes bytes = StreamBytes(stream.get());
   ASSERT_EQ(bytes.size(), 50u);
   EXPECT_EQ(bytes[0], 1);
   EXPECT_EQ(bytes[1], 0);
@@ -351,7 +351,7 @@ TEST(ObjectStream, ForwardsToItsStream) {
   ComPtr<IStream> memory = MemoryStream();
   ASSERT_EQ(stream->SetStream(memory.get()), S_OK);
   ASSERT_EQ(ObStreamWrite(stream.get(), &value, 4, nullptr), S_OK);
-  EXPECT_EQ(AllBytes(memory.get()), (Bytes{4, 3, 2, 1}));
+  EXPECT_EQ(StreamBytes(memory.get()), (Bytes{4, 3, 2, 1}));
   ASSERT_EQ(stream->GetStream(held.put()), S_OK);
   EXPECT_EQ(held.get(), memory.get());
   EXPECT_EQ(ObStreamRemaining(stream.get()), 0);

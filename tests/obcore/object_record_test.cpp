@@ -80,7 +80,7 @@ class ObjectRecord : public ::testing::Test {
   static Bytes SavedEnvelope() {
     ComPtr<IStream> stream = MemoryStream();
     EXPECT_EQ(SaveObject(Envelope().get(), stream.get(), TRUE), S_OK);
-    return AllBytes(stream.get());
+    return StreamBytes(stream.get());
   }
   // A record header for `clsid` claiming `length` bytes, followed by `data`.
   static Bytes Record(const CLSID& clsid, uint32_t length, const Bytes& data) {
@@ -123,18 +123,18 @@ TEST_F(ObjectRecord, EnvelopeRecordLayoutAndRoundTrip) {
   loaded->GetZMax(&zmax);
   EXPECT_EQ((std::vector<double>{xmin, ymin, xmax, ymax, zmin, zmax}),
             (std::vector<double>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(Position(stream.get()), 70u);
+  EXPECT_EQ(StreamPosition(stream.get()), 70u);
 }
 
 TEST_F(ObjectRecord, NoObjectRecord) {
   ComPtr<IStream> stream = MemoryStream();
   ASSERT_EQ(SaveObject(nullptr, stream.get(), TRUE), S_OK);
-  EXPECT_EQ(AllBytes(stream.get()), Bytes(20, 0));
+  EXPECT_EQ(StreamBytes(stream.get()), Bytes(20, 0));
   ASSERT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr), S_OK);
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(LoadObject(&out, IID_IGeoEnvelope, stream.get(), nullptr), S_OK);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(Position(stream.get()), 20u);
+  EXPECT_EQ(StreamPosition(stream.get()), 20u);
 }
 
 TEST_F(ObjectRecord, FramingFaultsAreRefused) {
@@ -167,7 +167,7 @@ TEST_F(ObjectRecord, TruncatedRecordStopsTheLoaderAtItsEnd) {
   EXPECT_EQ(LoadObject(&out, IID_IGeoEnvelope, stream.get(), nullptr),
             HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(Position(stream.get()), 30u);
+  EXPECT_EQ(StreamPosition(stream.get()), 30u);
   ExpectSentinelNext(stream.get());
 }
 
@@ -180,7 +180,7 @@ TEST_F(ObjectRecord, GreedyLoaderSeesOnlyItsRecord) {
   EXPECT_TRUE(probe);
   EXPECT_EQ(probeLog.bytesSeen, 12u);
   EXPECT_TRUE(probeLog.seekPastEndRefused);
-  EXPECT_EQ(Position(stream.get()), 32u);
+  EXPECT_EQ(StreamPosition(stream.get()), 32u);
 }
 
 TEST_F(ObjectRecord, ObjectThatReadsLessLeavesTheStreamAtTheRecordEnd) {
@@ -220,7 +220,7 @@ TEST_F(ObjectRecord, SavingRequiresPersistence) {
   EXPECT_EQ(SaveObject(Make<IGeoPoint>(CLSID_PointGeometry).get(), stream.get(), TRUE),
             E_NOINTERFACE);
   EXPECT_EQ(ObStreamRemaining(stream.get()), 0);
-  EXPECT_EQ(Position(stream.get()), 0u);
+  EXPECT_EQ(StreamPosition(stream.get()), 0u);
   EXPECT_EQ(SaveObject(nullptr, nullptr, TRUE), E_POINTER);
   EXPECT_EQ(LoadObject(nullptr, IID_IUnknown, stream.get(), nullptr), E_POINTER);
 }
@@ -275,7 +275,7 @@ TEST_F(ObjectRecord, LargeRecordLengthIsPatchedInPlace) {
   ASSERT_EQ(SaveObject(probe.get(), stream.get(), TRUE), S_OK);
   SHORT after = 77;
   ASSERT_EQ(ObStreamWrite(stream.get(), &after, 2, nullptr), S_OK);
-  Bytes bytes = AllBytes(stream.get());
+  Bytes bytes = StreamBytes(stream.get());
   ASSERT_EQ(bytes.size(), 20u + 5004 + 2);
   EXPECT_EQ(Bytes(bytes.begin() + 16, bytes.begin() + 20), (Bytes{0x8C, 0x13, 0, 0}));  // 5004
 }

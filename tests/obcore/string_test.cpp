@@ -25,7 +25,7 @@ TEST(String, WriteThenReadRoundTripsWholeText) {
 TEST(String, StreamFormIsCountThenUtf16LittleEndian) {
   ComPtr<IStream> stream = MemoryStream();
   ASSERT_EQ(String(u"A\u20AC").Write(stream.get()), S_OK);
-  EXPECT_EQ(AllBytes(stream.get()), (Bytes{2, 0, 0, 0, 0x41, 0x00, 0xAC, 0x20}));
+  EXPECT_EQ(StreamBytes(stream.get()), (Bytes{2, 0, 0, 0, 0x41, 0x00, 0xAC, 0x20}));
 }
 
 TEST(String, CorruptCountsAreRefusedAndKeepTheOldText) {

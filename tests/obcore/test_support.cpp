@@ -1,38 +1,11 @@
 #include "test_support.h"
 
-#include "platform/memstream.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace obcore_test {
-
-ComPtr<IStream> MemoryStream(const Bytes& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStreamOnBytes(bytes.data(), bytes.size(), stream.put()), S_OK);
-  return stream;
-}
-
-Bytes AllBytes(IStream* stream) {
-  STATSTG stat{};
-  EXPECT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
-  CoTaskMemFree(stat.pwcsName);
-  Bytes bytes(stat.cbSize.QuadPart);
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr), S_OK);
-  ULONG read = 0;
-  if (!bytes.empty()) {
-    EXPECT_EQ(stream->Read(bytes.data(), ULONG(bytes.size()), &read), S_OK);
-  }
-  EXPECT_EQ(read, bytes.size());
-  return bytes;
-}
-
-uint64_t Position(IStream* stream) {
-  ULARGE_INTEGER at{0};
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &at), S_OK);
-  return at.QuadPart;
-}
 
 HRESULT PipeStream::Read(void* buffer, ULONG size, ULONG* read) {
   ULONG n = ULONG(std::min<std::size_t>(size, bytes_.size() - readAt_));

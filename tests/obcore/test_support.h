@@ -3,27 +3,21 @@
 
 #include "outside/obcore/src/com_object.h"
 #include "stratix/host/obcore.h"
+#include "tests/support/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace obcore_test {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = test_support::ByteVector;
 
-// The temporary registry directory of this test process.
-std::filesystem::path RegistryDir();
-
-// A new memory stream holding `bytes`, positioned at 0.
-ComPtr<IStream> MemoryStream(const Bytes& bytes = {});
-// Everything the stream holds, from offset 0 (its position is left at the end).
-Bytes AllBytes(IStream* stream);
-// The stream's position.
-uint64_t Position(IStream* stream);
+// Memory streams on bytes, and the bytes and position of a stream.
+using test_support::MemoryStream;
+using test_support::StreamBytes;
+using test_support::StreamPosition;
 
 // A framework object made the way the library makes outside objects.
 template <class I>

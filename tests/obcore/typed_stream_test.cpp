@@ -23,7 +23,7 @@ TEST(TypedStream, WritesLittleEndianValuesByteForByte) {
                           0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF,  // two LONGs
                           0x00, 0x00, 0x80, 0x3F,                          // 1.0f
                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0}; // -2.5
-  EXPECT_EQ(AllBytes(stream.get()), expected);
+  EXPECT_EQ(StreamBytes(stream.get()), expected);
 }
 
 TEST(TypedStream, ReadsBackWhatWasWritten) {
@@ -68,7 +68,7 @@ TEST(TypedStream, RejectsBadArguments) {
   EXPECT_EQ(ObStreamWrite(nullptr, &d, 8, nullptr), E_POINTER);
   EXPECT_EQ(ObStreamRead(stream.get(), &d, 6, nullptr), E_INVALIDARG);  // not whole doubles
   EXPECT_EQ(ObStreamWrite(stream.get(), &l, 3, nullptr), E_INVALIDARG);
-  EXPECT_EQ(Position(stream.get()), 0u);  // nothing was moved
+  EXPECT_EQ(StreamPosition(stream.get()), 0u);  // nothing was moved
 }
 
 TEST(TypedStream, RemainingBytes) {
