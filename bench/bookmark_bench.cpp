@@ -2,22 +2,16 @@
 // (linear and eased segments), one whole frame of a bookmark-to-bookmark animation
 // against the same camera moves made directly, the display text of a value, and the
 // bookmark's Save and Load.
-#include "platform/com.h"
+#include "bench/bench_support.h"
 #include "platform/memstream.h"
 #include "stratix/bookmarks/interpolation.h"
-#include "stratix/host/obcore.h"
 #include "stratix/interfaces/bookmark.h"
-#include "stratix/interfaces/camera.h"
-#include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
-#include "stratix/module/entry_points.h"
+#include "tests/support/borrowed_variant.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -27,25 +21,13 @@ constexpr double kPi = 3.141592653589793;
 // ObCreateInstance (Clone, the animation type), for the benchmark's lifetime.
 class Environment {
  public:
-  Environment() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "bookmark-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      dir_ = pattern;
-      setenv("STRATIX_REGISTRY_DIR", pattern.c_str(), 1);
-    }
-    ObRegisterClassProvider(&DllGetClassObject);
-  }
-  ~Environment() {
-    ObUnregisterClassProvider(&DllGetClassObject);
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
+  Environment() { ObRegisterClassProvider(&DllGetClassObject); }
+  ~Environment() { ObUnregisterClassProvider(&DllGetClassObject); }
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
 
  private:
-  std::filesystem::path dir_;
+  bench::ScratchRegistry registry_{"bookmark-bench"};
 };
 
 struct View {
@@ -59,29 +41,17 @@ const View kViews[] = {{{-100, -50, 0}, 300, 20, 0, 400, 55},
                        {{200, 100, 40}, 30, 15, -10, 500, 35},
                        {{300, 300, 20}, 60, 25, 0, 450, 45}};
 
-ComPtr<IGeoPoint> Point(const WKSPointZ& p) {
-  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  if (point) {
-    point->PutCoords(p.X, p.Y);
-    point->PutZ(p.Z);
-  }
-  return point;
-}
+using bench::MakePoint;
 
+// A box of the given plan over z 0 .. 10.
 ComPtr<IGeoEnvelope> Envelope(double minX, double minY, double maxX, double maxY) {
-  ComPtr<IGeoEnvelope> envelope = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  if (envelope) {
-    envelope->PutCoords(minX, minY, maxX, maxY);
-    envelope->PutZMin(0);
-    envelope->PutZMax(10);
-  }
-  return envelope;
+  return bench::MakeEnvelope(minX, minY, 0, maxX, maxY, 10);
 }
 
 ComPtr<IKeyframe> Keyframe(const View& v, double time) {
   ComPtr<IKeyframe> k = ObCreate<IKeyframe>(CLSID_Bookmark3D);
   if (!k) return k;
-  k->SetPointValue(1, Point(v.target).get());
+  k->SetPointValue(1, MakePoint(v.target).get());
   const double values[] = {v.azimuth, v.inclination, v.roll, v.distance, v.viewAngle};
   for (LONG i = 0; i < 5; ++i) k->SetDoubleValue(2 + i, values[i]);
   k->SetTimeStamp(time);
@@ -100,20 +70,11 @@ ComPtr<IKeyframe> OrthoKeyframe(double size, double time) {
 // A defined camera: the default view of a scene box, in the projection asked for.
 ComPtr<ICamera3> DefinedCamera(LONG projection) {
   ComPtr<ICamera3> camera = ObCreate<ICamera3>(CLSID_Camera);
-  if (!camera) return camera;
-  camera->SetViewport(0, 0, 1920, 1080);
-  camera->SetProjectionType(projection);
-  camera->ZoomToExtent(Envelope(0, 0, 1000, 1000).get());
+  if (camera) bench::FrameScene(camera.get(), Envelope(0, 0, 1000, 1000).get(), projection);
   return camera;
 }
 
-VARIANT ObjectArg(IUnknown* object) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_UNKNOWN;
-  v.punkVal = object;
-  return v;
-}
+using test_support::ObjectArg;
 
 // The animated segment: four keyframes and a camera.
 struct Segment {
@@ -198,7 +159,7 @@ void BM_FrameDirect(benchmark::State& state) {
     camera->SetProjectionType(CameraProjectionPerspective);
     const WKSPointZ target =
         stratix::BezierPoint(k0.target, a.target, b.target, k3.target, false, false, 10, 20, t);
-    camera->SetTarget(Point(target).get());
+    camera->SetTarget(MakePoint(target).get());
     camera->SetAzimuth(stratix::EaseAngle(a.azimuth, b.azimuth, 10, 20, t));
     const double i = stratix::BezierEase(a.inclination, b.inclination, 10, 20, t) * kPi / 180;
     camera->SetInclination(std::atan2(std::sin(i), std::cos(i)) * 180 / kPi);

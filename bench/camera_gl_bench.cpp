@@ -2,11 +2,7 @@
 // ApplyModelView in perspective and in the orthographic view, against the bare GL/GLU
 // calls they issue with the same numbers. Each camera benchmark also reports the bare
 // calls' time per frame and its own ratio to them (counters bare_gl_ns, ratio_to_bare_gl).
-#include "platform/com.h"
-#include "stratix/host/obcore.h"
-#include "stratix/interfaces/camera.h"
-#include "stratix/interfaces/classes.h"
-#include "stratix/module/entry_points.h"
+#include "bench/bench_support.h"
 #include "vantacore/headless_context.h"
 
 #include <GL/gl.h>
@@ -14,50 +10,31 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace {
 
-std::filesystem::path MakeTempDir(const char* stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
-  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-}
-
-// A headless context, scratch registry and shader cache, and a camera framing a scene
+// A headless context, scratch registry and shader cache, and a camera framing the scene
 // box on a 1920 x 1080 viewport.
 class Frame {
  public:
-  explicit Frame(LONG projectionType) {
-    dir_ = MakeTempDir("camera-gl-bench");
-    if (dir_.empty()) return;
-    setenv("STRATIX_REGISTRY_DIR", dir_.c_str(), 1);
-    setenv("MESA_SHADER_CACHE_DIR", (dir_ / "shader-cache").c_str(), 1);
+  explicit Frame(LONG projectionType)
+      : registry_("camera-gl-bench"), shaderCache_("camera-gl-bench-shader-cache") {
+    if (!registry_.ok() || !shaderCache_.ok()) return;
     context_ = std::make_unique<vantacore::HeadlessContext>(64, 64);
     if (!context_->ok()) return;
-    ComPtr<IClassFactory> factory;
-    DllGetClassObject(CLSID_Camera, IID_IClassFactory, factory.put_void());
-    if (factory) factory->CreateInstance(nullptr, IID_ICamera3, camera_.put_void());
-    scene_ = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
+    camera_ = bench::NewCamera();
+    scene_ = bench::SceneBox();
     if (!camera_ || !scene_) return;
-    scene_->PutCoords(0, 0, 1000, 1000);
-    scene_->PutZMin(0);
-    scene_->PutZMax(100);
-    camera_->SetProjectionType(projectionType);
-    camera_->SetViewport(0, 0, 1920, 1080);
-    camera_->ZoomToExtent(scene_.get());
-    camera_->SetViewport(0, 0, 1920, 1080);
+    bench::FrameScene(camera_.get(), scene_.get(), projectionType);
+    camera_->SetViewport(0, 0, bench::kViewportWidth, bench::kViewportHeight);
     ready_ = true;
   }
   ~Frame() {
     scene_ = nullptr;
     camera_ = nullptr;
     context_.reset();
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
@@ -72,7 +49,8 @@ class Frame {
   }
 
  private:
-  std::filesystem::path dir_;
+  bench::ScratchRegistry registry_;
+  bench::ScratchShaderCache shaderCache_;
   std::unique_ptr<vantacore::HeadlessContext> context_;
   ComPtr<ICamera3> camera_;
   ComPtr<IGeoEnvelope> scene_;

@@ -1,65 +1,13 @@
 // The camera's per-frame queries and navigation, and its persistence: pick rays, box
 // culling, orbiting, and saving / loading a camera to and from a memory stream.
-#include "platform/com.h"
+#include "bench/bench_support.h"
 #include "platform/memstream.h"
-#include "stratix/host/obcore.h"
-#include "stratix/interfaces/camera.h"
-#include "stratix/interfaces/classes.h"
-#include "stratix/module/entry_points.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 namespace {
 
-ComPtr<IGeoEnvelope> Box(double xmin, double ymin, double zmin, double xmax, double ymax,
-                         double zmax) {
-  ComPtr<IGeoEnvelope> box = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  if (box) {
-    box->PutCoords(xmin, ymin, xmax, ymax);
-    box->PutZMin(zmin);
-    box->PutZMax(zmax);
-  }
-  return box;
-}
-
-// A camera framing a 1000 x 1000 x 100 scene in a 1920 x 1080 viewport, in the given
-// projection, with its settings kept in a scratch registry directory.
-class SceneCamera {
- public:
-  explicit SceneCamera(LONG projection = CameraProjectionPerspective) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "camera-nav-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      dir_ = pattern;
-      setenv("STRATIX_REGISTRY_DIR", pattern.c_str(), 1);
-    }
-    ComPtr<IClassFactory> factory;
-    DllGetClassObject(CLSID_Camera, IID_IClassFactory, factory.put_void());
-    if (factory) factory->CreateInstance(nullptr, IID_ICamera3, camera_.put_void());
-    ComPtr<IGeoEnvelope> scene = Box(0, 0, 0, 1000, 1000, 100);
-    if (camera_ && scene) {
-      camera_->SetViewport(0, 0, 1920, 1080);
-      camera_->SetProjectionType(projection);
-      camera_->ZoomToExtent(scene.get());
-    }
-  }
-  ~SceneCamera() {
-    camera_ = nullptr;
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  SceneCamera(const SceneCamera&) = delete;
-  SceneCamera& operator=(const SceneCamera&) = delete;
-  ICamera3* get() const { return camera_.get(); }
-
- private:
-  std::filesystem::path dir_;
-  ComPtr<ICamera3> camera_;
-};
+using bench::SceneCamera;
 
 void BM_GetRay(benchmark::State& state) {
   SceneCamera camera(static_cast<LONG>(state.range(0)));
@@ -81,7 +29,7 @@ void BM_IsEnvelopeVisible(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     const double x = (i % 10) * 100.0;
     const double y = (i / 10) * 100.0;
-    tiles[i] = Box(x, y, 0, x + 100, y + 100, 50);
+    tiles[i] = bench::MakeEnvelope(x, y, 0, x + 100, y + 100, 50);
   }
   int i = 0;
   VARIANT_BOOL visible = VARIANT_FALSE;

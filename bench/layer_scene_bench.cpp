@@ -4,19 +4,14 @@
 // properties. The host is a small in-process one here (scene, scene graph, layer, layer
 // node, transform node, transparency filter) that stores what it is given, so the figures
 // are the keyframes' own cost and that of the host calls they make.
-#include "platform/com.h"
-#include "stratix/host/obcore.h"
+#include "bench/bench_support.h"
 #include "stratix/host/scene.h"
-#include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
-#include "stratix/module/entry_points.h"
+#include "tests/support/borrowed_variant.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <tuple>
 
 namespace {
@@ -253,44 +248,24 @@ class Scene final : public HostObject<IHostScene> {
 class Environment {
  public:
   Environment() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "layer-scene-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      dir_ = pattern;
-      setenv("STRATIX_REGISTRY_DIR", pattern.c_str(), 1);
-    }
     ObRegisterClassProvider(&DllGetClassObject);
     ObRegisterClassProvider(&HostClassObject);
   }
   ~Environment() {
     ObUnregisterClassProvider(&HostClassObject);
     ObUnregisterClassProvider(&DllGetClassObject);
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
 
  private:
-  std::filesystem::path dir_;
+  bench::ScratchRegistry registry_{"layer-scene-bench"};
 };
 
-ComPtr<IGeoPoint> Point(double x, double y, double z) {
-  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  if (point) {
-    point->PutCoords(x, y);
-    point->PutZ(z);
-  }
-  return point;
-}
+using bench::MakePoint;
 
-VARIANT ObjectArg(IUnknown* object) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_UNKNOWN;
-  v.punkVal = object;  // borrowed: the caller keeps the object alive
-  return v;
-}
+// Borrowed: the caller keeps the object alive.
+using test_support::ObjectArg;
 
 // Four layer keyframes at 0, 10, 20, 30; the segment played runs from the second to the third.
 struct LayerSegment {
@@ -300,10 +275,10 @@ struct LayerSegment {
       if (!k) return;
       k->SetTimeStamp(10.0 * i);
       k->SetLongValue(1, 20 * i);
-      k->SetPointValue(2, Point(100.0 * i, 50.0 * i * i, 5.0 * i).get());
-      k->SetPointValue(3, Point(1 + 0.5 * i, 1 + 0.25 * i, 1).get());
-      k->SetPointValue(4, Point(0, 30.0 * i, 350 + 20.0 * i).get());
-      k->SetPointValue(5, Point(10, 10 * i, 0).get());
+      k->SetPointValue(2, MakePoint({100.0 * i, 50.0 * i * i, 5.0 * i}).get());
+      k->SetPointValue(3, MakePoint({1 + 0.5 * i, 1 + 0.25 * i, 1}).get());
+      k->SetPointValue(4, MakePoint({0, 30.0 * i, 350 + 20.0 * i}).get());
+      k->SetPointValue(5, MakePoint({10, 10.0 * i, 0}).get());
       keys[i] = std::move(k);
     }
   }

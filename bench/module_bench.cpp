@@ -1,8 +1,6 @@
 // Costs of the object base and the class factories: creating through an ordinary and a
 // singleton factory, QueryInterface, and AddRef/Release pairs.
-#include "stratix/interfaces/camera.h"
-#include "stratix/interfaces/classes.h"
-#include "stratix/module/entry_points.h"
+#include "bench/bench_support.h"
 #include "stratix/module/singleton_class_factory.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +11,6 @@ PLATFORM_INTERFACE(IBenchProbe, IUnknown, "39876342-D132-4D7F-8086-912A3254CB04"
 PLATFORM_DECLARE_CLSID(BenchSingleton, "22A25FA3-C518-4775-8CA8-E875B6286B51")
 
 namespace {
-
 
 // A minimal singleton class: the machinery is what is measured.
 class BenchSingleton final : public stratix::Unknown, public IBenchProbe {
@@ -33,11 +30,7 @@ class BenchSingleton final : public stratix::Unknown, public IBenchProbe {
   }
 };
 
-ComPtr<IClassFactory> CameraFactory() {
-  ComPtr<IClassFactory> factory;
-  DllGetClassObject(CLSID_Camera, IID_IClassFactory, factory.put_void());
-  return factory;
-}
+using bench::CameraFactory;
 
 void BM_GetClassObject(benchmark::State& state) {
   for (auto _ : state) {
