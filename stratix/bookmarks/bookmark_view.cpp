@@ -1,5 +1,6 @@
 #include "stratix/bookmarks/bookmark_view.h"
 
+#include "stratix/bookmarks/interpolation.h"
 #include "stratix/host/obcore.h"
 #include "stratix/module/constants.h"
 
@@ -76,14 +77,7 @@ OrthoExtent ScaleZ(const OrthoExtent& extent, double factor) {
 }
 
 HRESULT MakePointObject(const WKSPointZ& p, ComPtr<IGeoPoint>& out) {
-  out = nullptr;
-  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  if (!point) return E_FAIL;
-  HRESULT hr = point->PutCoords(p.X, p.Y);
-  if (SUCCEEDED(hr)) hr = point->PutZ(p.Z);
-  if (FAILED(hr)) return hr;
-  out = std::move(point);
-  return S_OK;
+  return stratix::MakePoint(p, out);
 }
 
 HRESULT MakeEnvelopeObject(const OrthoExtent& e, ComPtr<IGeoEnvelope>& out) {
@@ -99,13 +93,10 @@ HRESULT MakeEnvelopeObject(const OrthoExtent& e, ComPtr<IGeoEnvelope>& out) {
 }
 
 HRESULT ReadPointObject(IGeoPoint* point, WKSPointZ& out) {
-  if (!point) return E_INVALIDARG;
   WKSPointZ p = out;
-  HRESULT hr = point->QueryCoords(&p.X, &p.Y);
-  if (SUCCEEDED(hr)) hr = point->GetZ(&p.Z);
-  if (FAILED(hr)) return hr;
-  out = p;
-  return S_OK;
+  const HRESULT hr = stratix::ReadPoint(point, p);
+  if (SUCCEEDED(hr)) out = p;
+  return hr;
 }
 
 HRESULT ReadEnvelopeObject(IGeoEnvelope* envelope, OrthoExtent& out) {

@@ -59,11 +59,12 @@ OrthoExtent ScaleZ(const OrthoExtent& extent, double factor);
 // ---- Geometry objects ------------------------------------------------------------------
 // New objects come from ObCreateInstance; E_FAIL when one cannot be made, `out` empty.
 
-// A new point (x, y, z).
+// A new point (x, y, z): the interpolation helpers' MakePoint.
 HRESULT MakePointObject(const WKSPointZ& p, ComPtr<IGeoPoint>& out);
 // A new envelope: PutCoords(min x, min y, max x, max y), PutZMin, PutZMax.
 HRESULT MakeEnvelopeObject(const OrthoExtent& extent, ComPtr<IGeoEnvelope>& out);
-// x, y (QueryCoords) and z (GetZ) of a point; `out` is written only when all reads succeed.
+// x, y (QueryCoords) and z (GetZ) of a point (the interpolation helpers' ReadPoint); `out`
+// is written only when all reads succeed.
 HRESULT ReadPointObject(IGeoPoint* point, WKSPointZ& out);
 // QueryCoords, GetZMin, GetZMax of an envelope; `out` written only when all succeed.
 HRESULT ReadEnvelopeObject(IGeoEnvelope* envelope, OrthoExtent& out);
