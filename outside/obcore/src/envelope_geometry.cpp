@@ -7,6 +7,7 @@
 // zmax as doubles.
 #include "classes.h"
 #include "clone_support.h"
+#include "geometry_fields.h"
 
 #include "stratix/host/obcore.h"
 
@@ -58,22 +59,22 @@ class Envelope final
     return S_OK;
   }
   HRESULT GetWidth(double* width) override {
-    return Get(b_.Empty() ? kNaN : b_.xmax - b_.xmin, width);
+    return GetField(b_.Empty() ? kNaN : b_.xmax - b_.xmin, width);
   }
   HRESULT GetHeight(double* height) override {
-    return Get(b_.Empty() ? kNaN : b_.ymax - b_.ymin, height);
+    return GetField(b_.Empty() ? kNaN : b_.ymax - b_.ymin, height);
   }
-  HRESULT GetXMin(double* v) override { return Get(b_.xmin, v); }
+  HRESULT GetXMin(double* v) override { return GetField(b_.xmin, v); }
   HRESULT PutXMin(double v) override { return Put(b_.xmin, v); }
-  HRESULT GetYMin(double* v) override { return Get(b_.ymin, v); }
+  HRESULT GetYMin(double* v) override { return GetField(b_.ymin, v); }
   HRESULT PutYMin(double v) override { return Put(b_.ymin, v); }
-  HRESULT GetXMax(double* v) override { return Get(b_.xmax, v); }
+  HRESULT GetXMax(double* v) override { return GetField(b_.xmax, v); }
   HRESULT PutXMax(double v) override { return Put(b_.xmax, v); }
-  HRESULT GetYMax(double* v) override { return Get(b_.ymax, v); }
+  HRESULT GetYMax(double* v) override { return GetField(b_.ymax, v); }
   HRESULT PutYMax(double v) override { return Put(b_.ymax, v); }
-  HRESULT GetZMin(double* v) override { return Get(b_.zmin, v); }
+  HRESULT GetZMin(double* v) override { return GetField(b_.zmin, v); }
   HRESULT PutZMin(double v) override { return Put(b_.zmin, v); }
-  HRESULT GetZMax(double* v) override { return Get(b_.zmax, v); }
+  HRESULT GetZMax(double* v) override { return GetField(b_.zmax, v); }
   HRESULT PutZMax(double v) override { return Put(b_.zmax, v); }
   HRESULT Offset(double dx, double dy) override {
     if (b_.Empty()) return S_OK;
@@ -118,15 +119,8 @@ class Envelope final
   }
 
   // IGeoZAware
-  HRESULT GetZAware(VARIANT_BOOL* aware) override {
-    if (!aware) return E_POINTER;
-    *aware = zAware_ ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-  }
-  HRESULT SetZAware(VARIANT_BOOL aware) override {
-    zAware_ = aware != VARIANT_FALSE;
-    return S_OK;
-  }
+  HRESULT GetZAware(VARIANT_BOOL* aware) override { return zAware_.Get(aware); }
+  HRESULT SetZAware(VARIANT_BOOL aware) override { return zAware_.Set(aware); }
 
   // IClone support: the six bounds (z-awareness is copied, not compared).
   void CopyValueFrom(const Envelope& other) {
@@ -137,11 +131,6 @@ class Envelope final
   bool SameValue(const Envelope& other) const { return b_.Same(other.b_); }
 
  private:
-  static HRESULT Get(double value, double* out) {
-    if (!out) return E_POINTER;
-    *out = value;
-    return S_OK;
-  }
   HRESULT Put(double& field, double value) {
     field = value;
     dirty_ = true;
@@ -149,7 +138,7 @@ class Envelope final
   }
 
   Bounds b_;
-  bool zAware_ = false;
+  ZAwareFlag zAware_;
   bool dirty_ = true;
 };
 

@@ -3,6 +3,7 @@
 // point that has only plan coordinates.
 #include "classes.h"
 #include "clone_support.h"
+#include "geometry_fields.h"
 
 #include <limits>
 
@@ -26,11 +27,11 @@ class Point final
     y_ = y;
     return S_OK;
   }
-  HRESULT GetX(double* x) override { return Get(x_, x); }
+  HRESULT GetX(double* x) override { return GetField(x_, x); }
   HRESULT PutX(double x) override { return Put(x_, x); }
-  HRESULT GetY(double* y) override { return Get(y_, y); }
+  HRESULT GetY(double* y) override { return GetField(y_, y); }
   HRESULT PutY(double y) override { return Put(y_, y); }
-  HRESULT GetZ(double* z) override { return Get(z_, z); }
+  HRESULT GetZ(double* z) override { return GetField(z_, z); }
   HRESULT PutZ(double z) override { return Put(z_, z); }
   HRESULT IsEmpty(VARIANT_BOOL* empty) override {
     if (!empty) return E_POINTER;
@@ -42,15 +43,8 @@ class Point final
     return S_OK;
   }
   // IGeoZAware
-  HRESULT GetZAware(VARIANT_BOOL* aware) override {
-    if (!aware) return E_POINTER;
-    *aware = zAware_ ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-  }
-  HRESULT SetZAware(VARIANT_BOOL aware) override {
-    zAware_ = aware != VARIANT_FALSE;
-    return S_OK;
-  }
+  HRESULT GetZAware(VARIANT_BOOL* aware) override { return zAware_.Get(aware); }
+  HRESULT SetZAware(VARIANT_BOOL aware) override { return zAware_.Set(aware); }
 
   // IClone support. Equality compares the coordinates (empty ones equal each other);
   // z-awareness is a property of use, not of the value, and is copied but not compared.
@@ -65,18 +59,13 @@ class Point final
   }
 
  private:
-  static HRESULT Get(double value, double* out) {
-    if (!out) return E_POINTER;
-    *out = value;
-    return S_OK;
-  }
   static HRESULT Put(double& field, double value) {
     field = value;
     return S_OK;
   }
 
   double x_ = kNaN, y_ = kNaN, z_ = kNaN;
-  bool zAware_ = false;
+  ZAwareFlag zAware_;
 };
 
 }  // namespace
