@@ -3,27 +3,12 @@
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 #include "test_server.h"
-
-#include <atomic>
+#include "tests/support/test_object.h"
 
 namespace {
 
-class ServerColor final : public IHostColor {
+class ServerColor final : public test_support::TestObject<IHostColor> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IHostColor) return E_NOINTERFACE;
-    *out = static_cast<IHostColor*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT PutRGB(LONG rgb) override {
     rgb_ = rgb;
     return S_OK;
@@ -35,26 +20,11 @@ class ServerColor final : public IHostColor {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
   LONG rgb_ = kTestServerColor;
 };
 
-class Factory final : public IClassFactory {
+class Factory final : public test_support::TestObject<IClassFactory> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-    *out = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -65,9 +35,6 @@ class Factory final : public IClassFactory {
     return hr;
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
-
- private:
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace
