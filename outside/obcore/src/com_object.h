@@ -1,92 +1,24 @@
-// The reference-counted object base of the framework's own classes.
-//
-// ComObject<I1, I2, ...> derives from the listed interfaces, answers their IIDs (and
-// those of their base interfaces named by interface_bases) and IUnknown, and deletes
-// itself when the last reference goes. The classes are not aggregatable.
+// The object base of the framework's own classes (platform::ComObject) and the helpers
+// that create them.
 #pragma once
 
 #include "platform/com.h"
+#include "platform/com_object.h"
 #include "stratix/host/geometry.h"
 
-#include <atomic>
 #include <new>
 #include <tuple>
 #include <utility>
 
-namespace obcore {
-
-// Base interfaces (besides IUnknown) that an interface answers for as well.
-template <class I>
-struct interface_bases {
-  using type = std::tuple<>;
-};
+// IObjectStream answers for the stream interfaces it extends.
 template <>
-struct interface_bases<IPersistStream> {
-  using type = std::tuple<IPersist>;
-};
-template <>
-struct interface_bases<IStream> {
-  using type = std::tuple<ISequentialStream>;
-};
-template <>
-struct interface_bases<IObjectStream> {
+struct platform::interface_bases<IObjectStream> {
   using type = std::tuple<IStream, ISequentialStream>;
 };
 
-template <class... Interfaces>
-class ComObject : public Interfaces... {
- public:
-  ComObject() = default;
-  ComObject(const ComObject&) = delete;
-  ComObject& operator=(const ComObject&) = delete;
+namespace obcore {
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    void* found = iid == IID_IUnknown ? static_cast<void*>(Identity()) : Find(iid);
-    if (!found) return E_NOINTERFACE;
-    AddRef();
-    *out = found;
-    return S_OK;
-  }
-  ULONG AddRef() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
-  ULONG Release() override {
-    ULONG left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  IUnknown* Identity() { return static_cast<IUnknown*>(static_cast<First*>(this)); }
-
- protected:
-  virtual ~ComObject() = default;
-  // Interfaces a class adds beyond its bases (for example interfaces it forwards).
-  virtual void* FindExtra(REFIID) { return nullptr; }
-
- private:
-  using First = std::tuple_element_t<0, std::tuple<Interfaces...>>;
-
-  template <class I, class... Bases>
-  void* MatchBases(REFIID iid, std::tuple<Bases...>*) {
-    void* found = nullptr;
-    ((found || !(iid == iid_of<Bases>()) ||
-      (found = static_cast<Bases*>(static_cast<I*>(this)))),
-     ...);
-    return found;
-  }
-  template <class I>
-  void* Match(REFIID iid) {
-    if (iid == iid_of<I>()) return static_cast<I*>(this);
-    return MatchBases<I>(iid, static_cast<typename interface_bases<I>::type*>(nullptr));
-  }
-  void* Find(REFIID iid) {
-    void* found = nullptr;
-    ((found || (found = Match<Interfaces>(iid))), ...);
-    return found ? found : FindExtra(iid);
-  }
-
-  std::atomic<ULONG> refs_{1};
-};
+using platform::ComObject;
 
 // Creates T (which starts with one reference) and hands out the interface iid.
 template <class T, class... Args>
