@@ -75,7 +75,7 @@ class Camera final : public Unknown,
   HRESULT SetupPerspective(double nearPlane, double farPlane, double fovy,
                            double aspect) override;
 
-  // Navigation (camera_navigation.cpp).
+  // Navigation (camera_framing.cpp, camera_orbit.cpp, camera_walk.cpp).
   HRESULT SetViewingDistance(double distance) override;
   HRESULT RotateAzimuth(double degrees) override;
   HRESULT Orbit(double zoomFactor, double azimuthDelta, double inclinationDelta,
@@ -163,7 +163,7 @@ class Camera final : public Unknown,
   // Stores observer + offset as the observer, offset as the view offset and its length
   // as the viewing distance (camera_orientation.cpp).
   void PlaceObserverAt(const WKSPointZ& offset);
-  // The default view of a sphere of radius r about the target (camera_navigation.cpp).
+  // The default view of a sphere of radius r about the target (camera_framing.cpp).
   void FrameTarget(double r);
   // Ortho view helpers (camera_ortho.cpp).
   double UpdateOrthoScale();

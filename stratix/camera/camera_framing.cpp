@@ -1,0 +1,178 @@
+// Framing: the default views of an extent and of a sphere, and the rubber-band zoom.
+#include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_math.h"
+#include "stratix/camera/camera_objects.h"
+#include "stratix/module/constants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stratix {
+
+namespace {
+
+// The default view: the observer stands south-west of the target (azimuth 225) and
+// 30 degrees above it; the framed sphere gets 20 % of margin.
+constexpr double kDefaultAzimuth = 225;
+constexpr double kDefaultInclination = 30;
+constexpr double kFramingMargin = 1.2;
+// Relative widening of an extent that is flat in x or y.
+constexpr double kFlatWidening = 1e-5;
+
+struct Box {
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+};
+
+// The bounds of a non-empty envelope; a z bound that is not a number counts as 0.
+Box ReadBox(IGeoEnvelope* extent) {
+  Box b{0, 0, 0, 0, 0, 0};
+  extent->GetXMin(&b.xmin);
+  extent->GetYMin(&b.ymin);
+  extent->GetXMax(&b.xmax);
+  extent->GetYMax(&b.ymax);
+  extent->GetZMin(&b.zmin);
+  extent->GetZMax(&b.zmax);
+  if (std::isnan(b.zmin)) b.zmin = 0;
+  if (std::isnan(b.zmax)) b.zmax = 0;
+  return b;
+}
+
+// Half the extent of a flat x (or y) side: the other side's half, limited by z's half
+// when z has one; a point-like side gets a small margin relative to its position.
+double FlatSideHalf(double otherHalf, double zHalf, double position) {
+  if (otherHalf <= 0) return std::fabs(position) * kFlatWidening + 1;
+  return zHalf > 0 ? std::min(otherHalf, zHalf) : otherHalf;
+}
+
+// Widens flat sides about the centre so the box has a volume.
+void WidenFlatSides(Box& b) {
+  if (b.xmin == b.xmax) {
+    const double e = FlatSideHalf((b.ymax - b.ymin) / 2, (b.zmax - b.zmin) / 2, b.xmin);
+    b.xmin -= e;
+    b.xmax += e;
+  }
+  if (b.ymin == b.ymax) {
+    const double e = FlatSideHalf((b.xmax - b.xmin) / 2, (b.zmax - b.zmin) / 2, b.ymin);
+    b.ymin -= e;
+    b.ymax += e;
+  }
+  if (b.zmin == b.zmax) {
+    const double yHalf = (b.ymax - b.ymin) / 2;
+    const double xHalf = (b.xmax - b.xmin) / 2;
+    const double e = yHalf > 0 && xHalf > 0 ? std::min(yHalf, xHalf) : yHalf;
+    b.zmin -= e;
+    b.zmax += e;
+  }
+}
+
+bool IsNullOrEmpty(IGeoEnvelope* extent) {
+  if (!extent) return true;
+  VARIANT_BOOL empty = VARIANT_TRUE;
+  return FAILED(extent->IsEmpty(&empty)) || empty != VARIANT_FALSE;
+}
+
+HRESULT RayThroughPixel(ICamera3* camera, LONG x, LONG y, WKSPointZ* direction) {
+  ComPtr<IGeoVector3D> vector;
+  HRESULT hr = CreateOutsideObject(CLSID_Vector3DGeometry, vector);
+  if (SUCCEEDED(hr)) hr = camera->GetRayDirection(x, y, vector.get());
+  if (SUCCEEDED(hr)) hr = vector->QueryComponents(&direction->X, &direction->Y, &direction->Z);
+  return hr;
+}
+
+// The unit vector along v; false when v has no finite, non-zero length.
+bool Normalised(WKSPointZ& v) {
+  const double length = camera_math::Length(v);
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  v = camera_math::Divided(v, length);
+  return true;
+}
+
+}  // namespace
+
+// Resets the field of view and the roll, then places the observer at the default
+// azimuth and inclination so that a sphere of radius r about the target fills the view.
+void Camera::FrameTarget(double r) {
+  viewFieldAngle_ = camera_math::kDefaultViewFieldAngle;
+  rollAngle_ = 0;
+  verticalFieldAngle_ = camera_math::VerticalFieldAngleFromHalf(
+      camera_math::kDefaultHalfFieldAngle, viewportWidth_, viewportHeight_);
+  const double d = r / std::sin(viewFieldAngle_ * 0.5 * RadiansPerDegree);
+  const double a = kDefaultAzimuth * RadiansPerDegree;
+  const double i = kDefaultInclination * RadiansPerDegree;
+  PlaceObserverAt(d * WKSPointZ{std::sin(a) * std::cos(i), std::cos(a) * std::cos(i),
+                                std::sin(i)});
+  Self()->Recalculate();
+}
+
+// Perspective: the default view of the extent, or an undefined camera (empty target)
+// for no extent. Ortho: the extent becomes the base of the top view.
+HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
+  if (IsOrtho()) {
+    SetBaseExtentFromScene(extent);
+    return S_OK;
+  }
+  if (IsNullOrEmpty(extent)) {
+    if (!target_.IsEmpty()) target_.SetEmpty();
+    return S_OK;
+  }
+  Box b = ReadBox(extent);
+  target_ = {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, (b.zmin + b.zmax) / 2};
+  WidenFlatSides(b);
+  double r = camera_math::Length(WKSPointZ{b.xmax, b.ymax, b.zmax} - target_) * kFramingMargin;
+  if (r == 0) r = kFramingMargin;
+  FrameTarget(r);
+  return S_OK;
+}
+
+// The default view of a sphere, whatever the projection type.
+HRESULT Camera::ZoomToSphere(IGeoPoint* centre, double radius) {
+  if (!centre || !std::isfinite(radius)) return E_INVALIDARG;
+  WKSPointZ c;
+  const HRESULT hr = ReadPointZ(centre, &c);
+  if (FAILED(hr)) return hr;
+  target_ = c;
+  double r = radius * kFramingMargin;
+  if (r == 0) r = kFramingMargin;
+  FrameTarget(r);
+  return S_OK;
+}
+
+// Zooms into a rubber-band rectangle in viewport pixels: the target moves onto the ray
+// through the rectangle's centre (at the same distance) and the view field angle becomes
+// twice the angle between that ray and the ray through the corner (xmin, ymin).
+HRESULT Camera::ZoomToRectangle(IGeoEnvelope* rectangle) {
+  if (!rectangle) return E_POINTER;
+  VARIANT_BOOL defined = VARIANT_FALSE;
+  Self()->IsDefined(&defined);
+  if (defined != VARIANT_TRUE) return E_FAIL;
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  HRESULT hr = rectangle->QueryCoords(&xmin, &ymin, &xmax, &ymax);
+  if (FAILED(hr)) return hr;
+  LONG cx = 0, cy = 0, x0 = 0, y0 = 0;
+  if (!ToPixel((xmin + xmax) * 0.5, &cx) || !ToPixel((ymin + ymax) * 0.5, &cy) ||
+      !ToPixel(xmin, &x0) || !ToPixel(ymin, &y0))
+    return E_INVALIDARG;
+  // A rectangle without extent would leave a view field angle of 0.
+  if (cx == x0 && cy == y0) return E_INVALIDARG;
+  viewOffset_ = observer_ - target_;
+  WKSPointZ a, b;
+  hr = RayThroughPixel(Self(), cx, cy, &a);
+  if (FAILED(hr)) return hr;
+  probePoint_ = a;
+  hr = RayThroughPixel(Self(), x0, y0, &b);
+  if (FAILED(hr)) return hr;
+  if (!Normalised(a) || !Normalised(b)) return E_FAIL;
+  // Rounding can push the cosine of nearly parallel rays past 1.
+  const double h = std::acos(std::clamp(Dot(a, b), -1.0, 1.0)) * DegreesPerRadian;
+  // Parallel rays (the ortho view) have no angle to zoom to.
+  if (!(h > 0)) return E_FAIL;
+  viewOffset_ = a.Scale(-viewingDistance_);
+  Self()->SetViewFieldAngle(2 * h);
+  target_ = observer_ - viewOffset_;
+  viewingDistance_ = camera_math::Length(viewOffset_);
+  Self()->Recalculate();
+  return S_OK;
+}
+
+}  // namespace stratix

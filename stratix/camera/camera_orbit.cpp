@@ -1,0 +1,108 @@
+// Distance, azimuth rotation, orbit about the target (over the poles if asked) and zoom.
+#include "stratix/camera/camera.h"
+
+#include "stratix/camera/camera_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stratix {
+
+namespace {
+
+// Orbit limits: the inclination clamp and the band about a pole that snaps to it.
+constexpr double kMaxInclination = 89.9;
+constexpr double kPoleSnap = 0.01;
+
+// One step of 360 down for angles that reached 360.
+double WrapOnce(double degrees) { return degrees >= 360 ? degrees - 360 : degrees; }
+
+// The inclination after a free tilt to i: near a pole it snaps to the clamp; past a pole
+// the camera turns round (azimuth and roll + 180) and i is mirrored at the pole.
+double TiltOverPole(ICamera3* camera, double i) {
+  double roll = 0;
+  double azimuth = 0;
+  camera->GetRollAngle(&roll);
+  camera->GetAzimuth(&azimuth);
+  if (std::fabs(i - 90) < kPoleSnap) return kMaxInclination;
+  if (std::fabs(i + 90) < kPoleSnap) return -kMaxInclination;
+  if (i <= 90 && i >= -90) return i;
+  camera->SetAzimuth(WrapOnce(azimuth + 180));
+  camera->SetRollAngle(WrapOnce(roll + 180));
+  return i > 90 ? 180 - i : -180 - i;
+}
+
+}  // namespace
+
+// Moves the observer along the view offset to the distance d (reversed for negative d);
+// the view offset keeps its length.
+HRESULT Camera::SetViewingDistance(double distance) {
+  if (!std::isfinite(distance)) return E_INVALIDARG;
+  if (camera_math::Length(viewOffset_) == 0) Self()->ZoomToExtent(nullptr);
+  observer_ = target_ + viewOffset_.Scale(distance);
+  viewingDistance_ = distance;
+  return S_OK;
+}
+
+// a = azimuth + delta, brought back by one step of 360 at most each way.
+HRESULT Camera::RotateAzimuth(double degrees) {
+  if (!std::isfinite(degrees)) return E_INVALIDARG;
+  double a = 0;
+  Self()->GetAzimuth(&a);
+  a += degrees;
+  if (a > 360) a -= 360;
+  if (a < 0) a += 360;
+  return Self()->SetAzimuth(a);
+}
+
+// Zoom, turn and tilt about the target. Without clamping the tilt may carry the view
+// over a pole; an upside-down camera (up z <= 0) tilts the other way. The roll set
+// here reaches the up direction at the caller's next Recalculate.
+//
+// The azimuth step works on the stored view offset, which the distance step leaves as
+// it was; the offset therefore follows the zoomed observer first, or the turn would put
+// the observer back at its old distance.
+HRESULT Camera::Orbit(double zoomFactor, double azimuthDelta, double inclinationDelta,
+                      VARIANT_BOOL clampInclination) {
+  if (!std::isfinite(zoomFactor) || !std::isfinite(azimuthDelta) ||
+      !std::isfinite(inclinationDelta))
+    return E_INVALIDARG;
+  if (observer_.IsEmpty() || target_.IsEmpty()) return E_FAIL;
+  HRESULT hr = S_OK;
+  if (zoomFactor != 1) {
+    hr = Self()->SetViewingDistance(zoomFactor * viewingDistance_);
+    if (SUCCEEDED(hr)) viewOffset_ = observer_ - target_;
+  }
+  if (SUCCEEDED(hr) && azimuthDelta != 0) hr = Self()->RotateAzimuth(azimuthDelta);
+  if (FAILED(hr)) return hr;
+  const double upZ = upDirection_.Z;
+  if (inclinationDelta == 0) return S_OK;
+  double i = 0;
+  hr = Self()->GetInclination(&i);
+  if (FAILED(hr)) return hr;
+  if (clampInclination != VARIANT_FALSE) {
+    i = std::clamp(i + inclinationDelta, -kMaxInclination, kMaxInclination);
+  } else {
+    i = TiltOverPole(Self(), upZ > 0 ? i + inclinationDelta : i - inclinationDelta);
+  }
+  return Self()->SetInclination(i);
+}
+
+// Perspective: the stored distance is multiplied by f and Orbit multiplies it by f once
+// more, so the observer ends at f^2 times its distance. Stored views and callers rely on
+// this. Ortho: the zoom factor grows by f (f > 1 shows more of the scene).
+HRESULT Camera::Zoom(double factor) {
+  if (!std::isfinite(factor)) return E_INVALIDARG;
+  if (IsOrtho()) {
+    // A zoom of 0 or below (or one that overflows) cannot be undone by later zooms.
+    const double zoom = orthoZoom_ * factor;
+    if (!(zoom > 0) || !std::isfinite(zoom)) return E_INVALIDARG;
+    orthoZoom_ = zoom;
+    orthoScale_ = UpdateOrthoScale();
+    return S_OK;
+  }
+  viewingDistance_ *= factor;
+  return Self()->Orbit(factor, 0, 0, VARIANT_TRUE);
+}
+
+}  // namespace stratix
