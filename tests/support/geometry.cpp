@@ -5,8 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace test_support {
+
+void PrintTo(const Xyz& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
+
+void PrintTo(const Box& b, std::ostream* os) {
+  PrintTo(Xyz{b.xmin, b.ymin, b.zmin}, os);
+  *os << "..";
+  PrintTo(Xyz{b.xmax, b.ymax, b.zmax}, os);
+}
 
 ComPtr<IGeoPoint> MakePoint(double x, double y, double z) {
   ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);

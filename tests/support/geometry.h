@@ -6,16 +6,22 @@
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 
+#include <iosfwd>
+
 namespace test_support {
 
 struct Xyz {
   double x, y, z;
+  friend bool operator==(const Xyz&, const Xyz&) = default;
 };
+void PrintTo(const Xyz& p, std::ostream* os);  // "(x, y, z)" in failure messages
 
 // The bounds of an envelope, minima first.
 struct Box {
   double xmin, ymin, zmin, xmax, ymax, zmax;
+  friend bool operator==(const Box&, const Box&) = default;
 };
+void PrintTo(const Box& b, std::ostream* os);  // "(xmin, ymin, zmin)..(xmax, ymax, zmax)"
 
 ComPtr<IGeoPoint> MakePoint(double x, double y, double z = 0);
 ComPtr<IGeoPoint> MakePoint(Xyz p);
