@@ -83,7 +83,7 @@ TEST_F(LayerApply, WithEveryFlagOffTheTransformIsStillResetEnabledAndRefreshed) 
   transform->SetEnabled(VARIANT_FALSE);
 
   ComPtr<IKeyframe> none = NewLayerKeyframe();
-  ASSERT_EQ(none->SetActiveProperties(LongList({}).get()), S_OK);
+  ASSERT_EQ(none->SetActiveProperties(MakeLongList({}).get()), S_OK);
   ASSERT_EQ(Apply(none.get(), a.get()), S_OK);
 
   EXPECT_EQ(TransformOf(scene(), a.get()).get(), transform.get());  // no second node
@@ -101,7 +101,7 @@ TEST_F(LayerApply, WithEveryFlagOffTheTransformIsStillResetEnabledAndRefreshed) 
 TEST_F(LayerApply, InactivePointPropertiesKeepTheIdentity) {
   ComPtr<IKeyframe> k = NewLayerKeyframe();
   SetLayerValues(k.get(), kMoved);
-  ASSERT_EQ(k->SetActiveProperties(LongList({3, 5}).get()), S_OK);
+  ASSERT_EQ(k->SetActiveProperties(MakeLongList({3, 5}).get()), S_OK);
   ASSERT_EQ(Apply(k.get(), a.get()), S_OK);
   const TransformState s = StateOf(TransformOf(scene(), a.get()).get());
   EXPECT_EQ(s.translation, (Xyz{0, 0, 0}));

@@ -141,7 +141,7 @@ TEST_F(LayerCalls, ApplyInsertsTheTransformNodeAndWritesThePlacement) {
 TEST_F(LayerCalls, ApplyFindsTheTransformNodeAlreadyThere) {
   ComPtr<IKeyframe> k = NewLayerKeyframe();
   ASSERT_EQ(k->ApplyToObject(recordedScene.get(), ObjectArg(recordedA.get()).get()), S_OK);
-  ASSERT_EQ(k->SetActiveProperties(LongList({3}).get()), S_OK);
+  ASSERT_EQ(k->SetActiveProperties(MakeLongList({3}).get()), S_OK);
   ASSERT_EQ(k->SetPointValue(3, MakePoint({2, 4, 8}).get()), S_OK);
   recorder.Clear();
   ASSERT_EQ(k->ApplyToObject(recordedScene.get(), ObjectArg(recordedA.get()).get()), S_OK);

@@ -5,7 +5,6 @@
 
 namespace layer_scene_test {
 
-void PrintTo(const Xyz& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
 void PrintTo(const Rgbf& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
 
 // ---- Keyframes --------------------------------------------------------------------------
@@ -36,24 +35,6 @@ ComPtr<IKeyframe> SceneKeyframeAt(double time) {
 
 // ---- Values -----------------------------------------------------------------------------
 
-ComPtr<IGeoPoint> MakePoint(Xyz p) {
-  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  EXPECT_TRUE(point);
-  if (point) {
-    point->PutCoords(p.x, p.y);
-    point->PutZ(p.z);
-  }
-  return point;
-}
-
-Xyz Coords(IGeoPoint* point) {
-  Xyz c{NAN, NAN, NAN};
-  if (!point) return c;
-  point->QueryCoords(&c.x, &c.y);
-  point->GetZ(&c.z);
-  return c;
-}
-
 ComPtr<IHostColor> MakeColor(LONG rgb) {
   ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
   EXPECT_TRUE(color);
@@ -67,53 +48,7 @@ LONG RgbOf(IHostColor* color) {
   return rgb;
 }
 
-ComPtr<ILongArray> LongList(std::initializer_list<LONG> values) {
-  ComPtr<ILongArray> list = ObCreate<ILongArray>(CLSID_LongArray);
-  EXPECT_TRUE(list);
-  for (LONG v : values) list->Add(v);
-  return list;
-}
-
 Variant ObjectArg(IUnknown* object) { return Variant(object); }
-
-Variant NotAnObject() { return Variant(LONG(7)); }
-
-namespace {
-
-class Bare final : public IHostScene {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IHostScene) return E_NOINTERFACE;
-    *out = static_cast<IHostScene*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetLayers(IUnknown*, VARIANT_BOOL, IHostLayerEnum** layers) override {
-    if (layers) *layers = nullptr;
-    return E_FAIL;
-  }
-  HRESULT GetSceneGraph(IHostSceneGraph** sceneGraph) override {
-    if (sceneGraph) *sceneGraph = nullptr;
-    return E_FAIL;
-  }
-  HRESULT AddLayer(IHostLayer*, IHostLayer*) override { return E_FAIL; }
-
- private:
-  ~Bare() = default;
-  ULONG refs_ = 1;
-};
-
-}  // namespace
-
-ComPtr<IHostScene> BareScene() { return ComPtr<IHostScene>::adopt(new Bare); }
 
 LONG LongValue(IKeyframe* keyframe, LONG index) {
   LONG value = -12345;
@@ -136,7 +71,7 @@ double DoubleValue(IKeyframe* keyframe, LONG index) {
 Xyz PointValue(IKeyframe* keyframe, LONG index) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(keyframe->GetPointValue(index, point.put()), S_OK) << "point " << index;
-  return Coords(point.get());
+  return test_support::Coords(point.get());
 }
 
 LONG ColorValue(IKeyframe* keyframe, LONG index) {
@@ -157,20 +92,6 @@ bool ValuesEqual(IKeyframe* a, IKeyframe* b) {
   VARIANT_BOOL equal = 7;
   EXPECT_EQ(left->IsEqual(right.get(), &equal), S_OK);
   return equal == VARIANT_TRUE;
-}
-
-std::vector<LONG> ActiveList(IKeyframe* keyframe) {
-  std::vector<LONG> out;
-  ComPtr<ILongArray> list;
-  if (FAILED(keyframe->GetActiveProperties(list.put())) || !list) return out;
-  LONG count = 0;
-  list->GetCount(&count);
-  for (LONG i = 0; i < count; ++i) {
-    LONG v = -1;
-    list->GetElement(i, &v);
-    out.push_back(v);
-  }
-  return out;
 }
 
 void SetLayerValues(IKeyframe* keyframe, const LayerValues& v) {
@@ -224,28 +145,10 @@ Xyz Linear(const Xyz& p0, const Xyz& p1, double s) {
 
 // ---- Host state -------------------------------------------------------------------------
 
-ComPtr<IHostSceneGraph> SceneGraphOf(IHostScene* scene) {
-  ComPtr<IHostSceneGraph> sceneGraph;
-  EXPECT_EQ(scene->GetSceneGraph(sceneGraph.put()), S_OK);
-  return sceneGraph;
-}
-
-ComPtr<ISceneGraphNodes> NodesOf(IHostScene* scene) {
-  ComPtr<ISceneGraphNodes> nodes = SceneGraphOf(scene).query<ISceneGraphNodes>();
-  EXPECT_TRUE(nodes);
-  return nodes;
-}
-
 ComPtr<ISceneGraphNode> LayerNode(IHostScene* scene, IUnknown* layer) {
   ComPtr<ISceneGraphNode> node;
   NodesOf(scene)->GetLayerNode(layer, node.put());
   return node;
-}
-
-ComPtr<ISceneGraphNode> ContentOf(ISceneGraphNode* node) {
-  ComPtr<ISceneGraphNode> content;
-  if (node) node->GetContent(content.put());
-  return content;
 }
 
 LONG KindOf(ISceneGraphNode* node) {
@@ -410,11 +313,8 @@ ComPtr<IGeoVector3D> SunOf(IHostScene* scene) {
 }
 
 ComPtr<IGeoVector3D> MakeVector(double azimuthDegrees, double inclinationDegrees) {
-  ComPtr<IGeoVector3D> v = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
-  EXPECT_TRUE(v);
   const double a = azimuthDegrees * kPi / 180.0, i = inclinationDegrees * kPi / 180.0;
-  v->PutComponents(std::cos(i) * std::sin(a), std::cos(i) * std::cos(a), std::sin(i));
-  return v;
+  return test_support::MakeVector(std::cos(i) * std::sin(a), std::cos(i) * std::cos(a), std::sin(i));
 }
 
 // ---- Fixtures ---------------------------------------------------------------------------

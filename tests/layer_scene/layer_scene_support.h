@@ -1,7 +1,7 @@
-// What the layer and scene keyframe tests share: keyframes made through their class
-// factories (ObCreateInstance, as a host makes them), a real host scene of the reference
-// host (vistaro) with its layers, value makers and readers, and readers of the host's
-// state (transform nodes, transparency channels, the scene graph's settings).
+// What the layer and scene keyframe tests share beyond tests/support: keyframes made
+// through their class factories (ObCreateInstance, as a host makes them), a real host scene
+// of the reference host (vistaro) with its layers, value makers and readers, and readers of
+// the host's state (transform nodes, transparency channels, the scene graph's settings).
 #pragma once
 
 #include "platform/com.h"
@@ -10,24 +10,22 @@
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
+#include "tests/support/geometry.h"
+#include "tests/support/lists.h"
+#include "tests/support/scene_graph.h"
+#include "tests/support/scene_stand_ins.h"
 #include "vistaro/interfaces.h"
 #include "vistaro/model.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <initializer_list>
-#include <vector>
 
 namespace layer_scene_test {
 
 inline constexpr double kPi = 3.141592653589793;
 
-struct Xyz {
-  double x, y, z;
-  friend bool operator==(const Xyz&, const Xyz&) = default;
-};
-void PrintTo(const Xyz& p, std::ostream* os);
+using test_support::Xyz;
 
 struct Rgbf {
   float r, g, b;
@@ -43,17 +41,15 @@ ComPtr<IKeyframe> LayerKeyframeAt(double time);
 ComPtr<IKeyframe> SceneKeyframeAt(double time);
 
 // ---- Values -----------------------------------------------------------------------------
-ComPtr<IGeoPoint> MakePoint(Xyz p);
-Xyz Coords(IGeoPoint* point);
+using test_support::BareScene;
+using test_support::MakeLongList;
+using test_support::MakePoint;
+using test_support::NotAnObject;
+
 ComPtr<IHostColor> MakeColor(LONG rgb);
 LONG RgbOf(IHostColor* color);
-ComPtr<ILongArray> LongList(std::initializer_list<LONG> values);
 // An owned VT_UNKNOWN VARIANT holding the object (null allowed).
 Variant ObjectArg(IUnknown* object);
-// A VARIANT holding no object (VT_I4).
-Variant NotAnObject();
-// Answers IHostScene only and delivers nothing: a scene without a scene graph.
-ComPtr<IHostScene> BareScene();
 
 LONG LongValue(IKeyframe* keyframe, LONG index);
 VARIANT_BOOL BooleanValue(IKeyframe* keyframe, LONG index);
@@ -62,8 +58,7 @@ Xyz PointValue(IKeyframe* keyframe, LONG index);
 LONG ColorValue(IKeyframe* keyframe, LONG index);
 VARIANT_BOOL ObjectChanged(IKeyframe* keyframe);
 bool ValuesEqual(IKeyframe* a, IKeyframe* b);
-// The indices GetActiveProperties lists.
-std::vector<LONG> ActiveList(IKeyframe* keyframe);
+using test_support::ActiveProperties;
 
 // A layer keyframe holding these values.
 struct LayerValues {
@@ -85,10 +80,10 @@ Xyz Bezier(const Xyz& prev, const Xyz& p0, const Xyz& p1, const Xyz& next, bool 
 Xyz Linear(const Xyz& p0, const Xyz& p1, double s);
 
 // ---- Host state -------------------------------------------------------------------------
-ComPtr<IHostSceneGraph> SceneGraphOf(IHostScene* scene);
-ComPtr<ISceneGraphNodes> NodesOf(IHostScene* scene);
+using test_support::ContentOf;
+using test_support::NodesOf;
+using test_support::SceneGraphOf;
 ComPtr<ISceneGraphNode> LayerNode(IHostScene* scene, IUnknown* layer);
-ComPtr<ISceneGraphNode> ContentOf(ISceneGraphNode* node);
 LONG KindOf(ISceneGraphNode* node);
 // The transform node under the layer's node, or null when the content is none.
 ComPtr<ITransformNode> TransformOf(IHostScene* scene, IUnknown* layer);
@@ -101,7 +96,9 @@ struct TransformState {
   Xyz translation, scale, rotation, center;
 };
 TransformState StateOf(ITransformNode* node);
-void ExpectNear(const Xyz& expected, const Xyz& actual, double tolerance, const char* what = "");
+// Each coordinate within the tolerance, `what` naming the value in a failure (without
+// it: test_support::ExpectNear).
+void ExpectNear(const Xyz& expected, const Xyz& actual, double tolerance, const char* what);
 
 // The 4x4 column-major matrix the host's renderer draws the node's children with.
 using Matrix = std::array<double, 16>;
@@ -133,6 +130,7 @@ struct SceneSettings {
 };
 SceneSettings SettingsOf(IHostScene* scene);
 ComPtr<IGeoVector3D> SunOf(IHostScene* scene);
+// The unit vector at the azimuth (clockwise from north) and inclination.
 ComPtr<IGeoVector3D> MakeVector(double azimuthDegrees, double inclinationDegrees);
 
 // ---- Fixtures ---------------------------------------------------------------------------

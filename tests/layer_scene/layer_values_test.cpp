@@ -1,6 +1,7 @@
 // The layer keyframe's own values: defaults, points held as the keyframe's own copies,
 // the transparency without range check, and IClone (Assign, IsEqual, Clone).
 #include "layer_scene_support.h"
+#include "tests/support/test_object.h"
 
 #include <functional>
 
@@ -9,22 +10,8 @@ using namespace layer_scene_test;
 namespace {
 
 // A point of a class of its own that answers IGeoPoint only (no IClone).
-class BarePoint final : public IGeoPoint {
+class BarePoint final : public test_support::TestObject<IGeoPoint> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IGeoPoint) return E_NOINTERFACE;
-    *out = static_cast<IGeoPoint*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT QueryCoords(double* x, double* y) override {
     *x = 7;
     *y = 8;
@@ -39,10 +26,6 @@ class BarePoint final : public IGeoPoint {
   HRESULT PutZ(double) override { return S_OK; }
   HRESULT IsEmpty(VARIANT_BOOL* empty) override { return *empty = VARIANT_FALSE, S_OK; }
   HRESULT SetEmpty() override { return S_OK; }
-
- private:
-  ~BarePoint() = default;
-  ULONG refs_ = 1;
 };
 
 TEST(LayerValues, NewKeyframeHoldsTheDefaults) {
@@ -54,7 +37,7 @@ TEST(LayerValues, NewKeyframeHoldsTheDefaults) {
   EXPECT_EQ(PointValue(k.get(), 4), (Xyz{0, 0, 0}));
   EXPECT_EQ(PointValue(k.get(), 5), (Xyz{0, 0, 0}));
   EXPECT_EQ(ObjectChanged(k.get()), VARIANT_FALSE);
-  EXPECT_EQ(ActiveList(k.get()), (std::vector<LONG>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(LayerValues, AnimationTypeIsTheLayerType) {
@@ -119,7 +102,7 @@ TEST(LayerClone, CloneIsEqualNotIdenticalAndIndependent) {
   SetLayerValues(k.get(), kSample);
   k->SetTimeStamp(4.5);
   k->SetName(BString(u"Fade").get());
-  k->SetActiveProperties(LongList({1, 4}).get());
+  k->SetActiveProperties(MakeLongList({1, 4}).get());
 
   ComPtr<IClone> copy;
   ASSERT_EQ(k.query<IClone>()->Clone(copy.put()), S_OK);
@@ -135,7 +118,7 @@ TEST(LayerClone, CloneIsEqualNotIdenticalAndIndependent) {
   BString name;
   clone->GetName(&name);
   EXPECT_EQ(name.utf8(), "Fade");
-  EXPECT_EQ(ActiveList(clone.get()), (std::vector<LONG>{1, 4}));
+  EXPECT_EQ(ActiveProperties(clone.get()), (std::vector<LONG>{1, 4}));
 
   ASSERT_EQ(clone->SetPointValue(4, MakePoint({0, 0, 90}).get()), S_OK);
   EXPECT_EQ(PointValue(k.get(), 4), (Xyz{10, 20, 30}));

@@ -19,7 +19,7 @@ TEST(SceneValues, NewKeyframeHoldsTheDefaults) {
   EXPECT_EQ(LongValue(k.get(), 3), 50);
   EXPECT_EQ(ColorValue(k.get(), 4), 0xFFFFFF);
   EXPECT_EQ(ObjectChanged(k.get()), VARIANT_FALSE);
-  EXPECT_EQ(ActiveList(k.get()), (std::vector<LONG>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{0, 1, 2, 3, 4}));
 }
 
 TEST(SceneValues, AnimationTypeIsTheSceneType) {
