@@ -87,7 +87,7 @@ TEST(LayerOptions, LibraryInsertsNoTransformUnderANodeOfAnotherKind) {
   ComPtr<IAnimationType> type = ObCreate<IAnimationType>(CLSID_AnimationTypeLayer);
   ASSERT_TRUE(type);
   ASSERT_EQ(type->ResetObject(build.scene(), Variant(layer.get()).get()), S_OK);
-  EXPECT_EQ(Kind(Content(LayerNodeOf(build.scene(), layer.get()).get()).get()), SceneNodeKindGroup);
+  EXPECT_EQ(Kind(ContentOf(LayerNodeOf(build.scene(), layer.get()).get()).get()), SceneNodeKindGroup);
 }
 
 TEST(LayerExtensions, ThreeDPropertiesKeepTheirFlagsAsGiven) {

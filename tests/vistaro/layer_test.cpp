@@ -37,17 +37,14 @@ TEST(Layer, ExtentIsCopiedBothWays) {
   extent->IsEmpty(&empty);
   EXPECT_EQ(empty, VARIANT_TRUE);  // no extent yet
 
-  ComPtr<IGeoEnvelope> given = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  given->PutCoords(1, 2, 3, 4);
-  given->PutZMin(-1);
-  given->PutZMax(1);
+  ComPtr<IGeoEnvelope> given = test_support::MakeEnvelope(1, 2, -1, 3, 4, 1);
   ASSERT_EQ(layer->SetExtent(given.get()), S_OK);
   given->PutCoords(0, 0, 100, 100);  // the layer kept its own copy
   ComPtr<IGeoEnvelope> first, second;
   ASSERT_EQ(layer->GetExtent(first.put()), S_OK);
   ASSERT_EQ(layer->GetExtent(second.put()), S_OK);
   EXPECT_NE(first.get(), second.get());
-  EXPECT_EQ(Bounds(first.get()), (std::array<double, 6>{1, 2, -1, 3, 4, 1}));
+  EXPECT_EQ(BoxOf(first.get()), (test_support::Box{1, 2, -1, 3, 4, 1}));
   EXPECT_EQ(layer->SetExtent(nullptr), E_INVALIDARG);
 }
 

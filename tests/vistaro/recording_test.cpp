@@ -114,7 +114,7 @@ TEST_F(Recording, WrapperAnswersOnlyWhatTheRealObjectAnswers) {
   EXPECT_TRUE(aNode.query<INodeTransparency>());
   EXPECT_FALSE(aNode.query<ITransformNode>());
   EXPECT_FALSE(aNode.query<ISceneGroupNode>());
-  EXPECT_TRUE(Content(aNode.get()).query<ISceneGroupNode>());
+  EXPECT_TRUE(ContentOf(aNode.get()).query<ISceneGroupNode>());
 }
 
 TEST_F(Recording, ArgumentsAreWrittenReadably) {
@@ -151,8 +151,7 @@ TEST_F(Recording, ArgumentsAreWrittenReadably) {
   ASSERT_EQ(display->SetDisplayFilter(filter.get()), S_OK);
   ASSERT_EQ(display->SetDisplayFilter(nullptr), S_OK);
   ASSERT_EQ(layer.query<ILayerTransparency>()->SetTransparency(40), S_OK);
-  ComPtr<IGeoVector3D> sun = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
-  sun->PutComponents(0, 0.25, 1);
+  ComPtr<IGeoVector3D> sun = test_support::MakeVector(0, 0.25, 1);
   ASSERT_EQ(sg->SetSunVector(sun.get()), S_OK);
 
   EXPECT_EQ(recorder.TargetedCalls(),
@@ -199,16 +198,16 @@ TEST_F(Recording, RecordsTheLibrarysResetOfALayer) {
                    "sg.RefreshNode(transform#1)", "transform#1.Reset(TRUE, TRUE, 0, 0, 0)"}));
 
   // The real graph has the structure: layer node -> transform node -> group -> geometry.
-  ComPtr<ISceneGraphNode> transform = Content(LayerNodeOf(build.scene(), realLayer.get()).get());
+  ComPtr<ISceneGraphNode> transform = ContentOf(LayerNodeOf(build.scene(), realLayer.get()).get());
   ASSERT_TRUE(transform);
   EXPECT_EQ(Kind(transform.get()), SceneNodeKindTransform);
   LONG refreshes = 0;
   transform.query<IVistaroNode>()->GetRefreshCount(&refreshes);
   EXPECT_EQ(refreshes, 1);
-  ComPtr<ISceneGraphNode> group = Content(transform.get());
+  ComPtr<ISceneGraphNode> group = ContentOf(transform.get());
   ASSERT_TRUE(group);
   EXPECT_EQ(Kind(group.get()), SceneNodeKindGroup);
-  EXPECT_EQ(Kind(Content(group.get()).get()), SceneNodeKindGeometry);
+  EXPECT_EQ(Kind(ContentOf(group.get()).get()), SceneNodeKindGeometry);
 }
 
 }  // namespace

@@ -31,15 +31,14 @@ TEST_F(SceneGraph, SunVectorIsHandedOutAsANewCopyEachTime) {
 }
 
 TEST_F(SceneGraph, SetSunVectorStoresACopy) {
-  ComPtr<IGeoVector3D> given = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
+  ComPtr<IGeoVector3D> given = test_support::MakeVector(0, 0, 1);
   ASSERT_TRUE(given);
-  given->PutComponents(0, 0, 1);
   ASSERT_EQ(sg->SetSunVector(given.get()), S_OK);
   given->PutComponents(5, 5, 5);  // after the call: no effect on the scene graph
   ComPtr<IGeoVector3D> stored;
   ASSERT_EQ(sg->GetSunVector(stored.put()), S_OK);
   EXPECT_NE(stored.get(), given.get());
-  EXPECT_EQ(Components(stored.get()), (std::array<double, 3>{0, 0, 1}));
+  EXPECT_EQ(Components(stored.get()), (test_support::Xyz{0, 0, 1}));
   EXPECT_EQ(sg->SetSunVector(nullptr), E_INVALIDARG);
   EXPECT_EQ(sg->GetSunVector(nullptr), E_POINTER);
 }

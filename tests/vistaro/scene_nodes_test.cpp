@@ -4,10 +4,11 @@
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/classes.h"
 
+#include <array>
 #include <cmath>
 
 using namespace vistaro_test;
-using Box = std::array<double, 6>;
+using test_support::Box;
 
 namespace {
 
@@ -37,9 +38,9 @@ class SceneNodes : public SampleScene {
   // What the layer keyframe does: the layer's group under a new transform node.
   ComPtr<ITransformNode> InsertTransform(IUnknown* layer) {
     ComPtr<ISceneGraphNode> layerNode = LayerNodeOf(build.scene(), layer);
-    ComPtr<ISceneGraphNode> group = Content(layerNode.get());
+    ComPtr<ISceneGraphNode> group = ContentOf(layerNode.get());
     EXPECT_EQ(layerNode->AttachGroup(group.query<ISceneGroupNode>().get()), S_OK);
-    EXPECT_FALSE(Content(layerNode.get()));
+    EXPECT_FALSE(ContentOf(layerNode.get()));
     ComPtr<ISceneGraphNode> transform = NewNode(SceneNodeKindTransform);
     EXPECT_EQ(transform->AddChild(group.get()), S_OK);
     EXPECT_EQ(layerNode->AddChild(transform.get()), S_OK);
@@ -51,8 +52,7 @@ class SceneNodes : public SampleScene {
 
 void ExpectBox(IGeoEnvelope* extent, const Box& expected) {
   ASSERT_TRUE(extent);
-  const Box actual = Bounds(extent);
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << "bound " << i;
+  test_support::ExpectNear(expected, BoxOf(extent), 1e-9);
 }
 
 TEST_F(SceneNodes, EveryLayerHasATransformableNodeWithAGroupAsContent) {
@@ -63,13 +63,13 @@ TEST_F(SceneNodes, EveryLayerHasATransformableNodeWithAGroupAsContent) {
     LONG layerKind = -1;
     ASSERT_EQ(node->GetLayerNodeKind(&layerKind), S_OK);
     EXPECT_EQ(layerKind, LayerNodeKindTransformable);
-    ComPtr<ISceneGraphNode> content = Content(node.get());
+    ComPtr<ISceneGraphNode> content = ContentOf(node.get());
     ASSERT_TRUE(content);
     EXPECT_EQ(Kind(content.get()), SceneNodeKindGroup);
     EXPECT_TRUE(content.query<ISceneGroupNode>());
   }
   // A plain layer's group holds its geometry.
-  ComPtr<ISceneGraphNode> geometry = Content(Content(LayerNodeOf(build.scene(), a.get()).get()).get());
+  ComPtr<ISceneGraphNode> geometry = ContentOf(ContentOf(LayerNodeOf(build.scene(), a.get()).get()).get());
   ASSERT_TRUE(geometry);
   EXPECT_EQ(Kind(geometry.get()), SceneNodeKindGeometry);
 }
@@ -81,7 +81,7 @@ TEST_F(SceneNodes, NodeTreeFollowsTheLayerTree) {
   const IHostLayer* top[] = {a.get(), g.get(), d.get()};
   for (LONG i = 0; i < 3; ++i)
     EXPECT_EQ(Child(root.get(), i).get(), LayerNodeOf(build.scene(), const_cast<IHostLayer*>(top[i])).get());
-  ComPtr<ISceneGraphNode> members = Content(LayerNodeOf(build.scene(), g.get()).get());
+  ComPtr<ISceneGraphNode> members = ContentOf(LayerNodeOf(build.scene(), g.get()).get());
   ASSERT_EQ(ChildCount(members.get()), 2);
   EXPECT_EQ(Child(members.get(), 0).get(), LayerNodeOf(build.scene(), b.get()).get());
   EXPECT_EQ(Child(members.get(), 1).get(), LayerNodeOf(build.scene(), g2.get()).get());
@@ -114,7 +114,7 @@ TEST_F(SceneNodes, TransformNodeMovesTheExtentOfWhatItHolds) {
   ComPtr<ITransformNode> transform = InsertTransform(a.get());
   ASSERT_TRUE(transform);
   ComPtr<ISceneGraphNode> aNode = LayerNodeOf(build.scene(), a.get());
-  EXPECT_EQ(Kind(Content(aNode.get()).get()), SceneNodeKindTransform);
+  EXPECT_EQ(Kind(ContentOf(aNode.get()).get()), SceneNodeKindTransform);
   ExpectBox(NodeExtent(aNode.get()).get(), {0, 0, 0, 10, 10, 5});  // a new node is the identity
 
   transform->SetTranslation(100, 0, -1);
@@ -129,7 +129,7 @@ TEST_F(SceneNodes, TransformNodeMovesTheExtentOfWhatItHolds) {
   transform->Reset(VARIANT_TRUE, VARIANT_TRUE, 0, 0, 0);
   transform->SetRotation(90, 0, 0);  // z first: a quarter turn about the z axis
   ComPtr<ISceneGraphNode> geometry =
-      Child(Child(Content(aNode.get()).get(), 0).get(), 0);  // transform / group / geometry
+      Child(Child(ContentOf(aNode.get()).get(), 0).get(), 0);  // transform / group / geometry
   ExpectBox(NodeExtent(geometry.get()).get(), {-10, 0, 0, 0, 10, 5});
 }
 
@@ -165,12 +165,12 @@ TEST_F(SceneNodes, TransformNodeStartsAsEnabledIdentityAndResets) {
 
 TEST_F(SceneNodes, AttachGroupMovesTheGeometryIntoANewGroup) {
   ComPtr<ISceneGraphNode> aNode = LayerNodeOf(build.scene(), a.get());
-  ComPtr<ISceneGraphNode> oldGroup = Content(aNode.get());
+  ComPtr<ISceneGraphNode> oldGroup = ContentOf(aNode.get());
   ComPtr<ISceneGraphNode> geometry = Child(oldGroup.get(), 0);
   ComPtr<ISceneGroupNode> fresh;
   ASSERT_EQ(nodes->CreateGroupNode(fresh.put()), S_OK);
   ASSERT_EQ(aNode->AttachGroup(fresh.get()), S_OK);
-  EXPECT_FALSE(Content(aNode.get()));
+  EXPECT_FALSE(ContentOf(aNode.get()));
   ComPtr<ISceneGraphNode> freshNode = fresh.query<ISceneGraphNode>();
   EXPECT_EQ(Child(freshNode.get(), 0).get(), geometry.get());
   EXPECT_EQ(ChildCount(oldGroup.get()), 0);
@@ -184,7 +184,7 @@ TEST_F(SceneNodes, AttachGroupRefusesWhatWouldCutTheTree) {
   EXPECT_EQ(aNode->AttachGroup(nullptr), E_INVALIDARG);
   // The members' group of G lies inside G's own node.
   ComPtr<ISceneGraphNode> gNode = LayerNodeOf(build.scene(), g.get());
-  ComPtr<ISceneGraphNode> inside = Content(LayerNodeOf(build.scene(), g2.get()).get());
+  ComPtr<ISceneGraphNode> inside = ContentOf(LayerNodeOf(build.scene(), g2.get()).get());
   EXPECT_EQ(gNode->AttachGroup(inside.query<ISceneGroupNode>().get()), E_INVALIDARG);
   // Only layer nodes attach groups.
   ComPtr<ISceneGroupNode> fresh;
@@ -196,7 +196,7 @@ TEST_F(SceneNodes, AttachGroupRefusesWhatWouldCutTheTree) {
 TEST_F(SceneNodes, AddChildKeepsTheGraphATree) {
   ComPtr<ISceneGraphNode> root;
   nodes->GetRootNode(root.put());
-  ComPtr<ISceneGraphNode> group = Content(LayerNodeOf(build.scene(), a.get()).get());
+  ComPtr<ISceneGraphNode> group = ContentOf(LayerNodeOf(build.scene(), a.get()).get());
   EXPECT_EQ(group->AddChild(root.get()), E_INVALIDARG);  // would make a cycle
   EXPECT_EQ(group->AddChild(group.get()), E_INVALIDARG);
   EXPECT_EQ(group->AddChild(nullptr), E_INVALIDARG);
@@ -219,7 +219,7 @@ TEST_F(SceneNodes, LayerNodeAddChildReplacesItsContent) {
   ComPtr<ISceneGraphNode> aNode = LayerNodeOf(build.scene(), a.get());
   ComPtr<ISceneGraphNode> replacement = NewNode(SceneNodeKindGroup);
   ASSERT_EQ(aNode->AddChild(replacement.get()), S_OK);
-  EXPECT_EQ(Content(aNode.get()).get(), replacement.get());
+  EXPECT_EQ(ContentOf(aNode.get()).get(), replacement.get());
   EXPECT_EQ(ChildCount(aNode.get()), 1);
 }
 
@@ -289,9 +289,9 @@ class LibraryTransformInsert : public SceneNodes {
 
 TEST_F(LibraryTransformInsert, GroupLayerKeepsItsMembersGroupUnderTheTransform) {
   ComPtr<ISceneGraphNode> gNode = LayerNodeOf(build.scene(), g.get());
-  ComPtr<ISceneGraphNode> members = Content(gNode.get());
+  ComPtr<ISceneGraphNode> members = ContentOf(gNode.get());
   ASSERT_EQ(Reset(g.get()), S_OK);
-  ComPtr<ISceneGraphNode> transform = Content(gNode.get());
+  ComPtr<ISceneGraphNode> transform = ContentOf(gNode.get());
   ASSERT_TRUE(transform);
   EXPECT_EQ(Kind(transform.get()), SceneNodeKindTransform);
   EXPECT_EQ(ChildCount(gNode.get()), 1);
@@ -302,21 +302,21 @@ TEST_F(LibraryTransformInsert, GroupLayerKeepsItsMembersGroupUnderTheTransform) 
 
   // A second reset finds the node: nothing more is inserted.
   ASSERT_EQ(Reset(g.get()), S_OK);
-  EXPECT_EQ(Content(gNode.get()).get(), transform.get());
-  EXPECT_EQ(Content(transform.get()).get(), members.get());
+  EXPECT_EQ(ContentOf(gNode.get()).get(), transform.get());
+  EXPECT_EQ(ContentOf(transform.get()).get(), members.get());
 }
 
 TEST_F(LibraryTransformInsert, ContentThatIsNoGroupGoesIntoANewGroup) {
   ComPtr<ISceneGraphNode> aNode = LayerNodeOf(build.scene(), a.get());
-  ComPtr<ISceneGraphNode> geometry = Child(Content(aNode.get()).get(), 0);
+  ComPtr<ISceneGraphNode> geometry = Child(ContentOf(aNode.get()).get(), 0);
   ASSERT_EQ(aNode->AddChild(geometry.get()), S_OK);  // the geometry itself as the content
   ASSERT_EQ(Reset(a.get()), S_OK);
-  ComPtr<ISceneGraphNode> transform = Content(aNode.get());
+  ComPtr<ISceneGraphNode> transform = ContentOf(aNode.get());
   ASSERT_EQ(Kind(transform.get()), SceneNodeKindTransform);
-  ComPtr<ISceneGraphNode> group = Content(transform.get());
+  ComPtr<ISceneGraphNode> group = ContentOf(transform.get());
   ASSERT_TRUE(group);
   EXPECT_TRUE(group.query<ISceneGroupNode>());
-  EXPECT_EQ(Content(group.get()).get(), geometry.get());
+  EXPECT_EQ(ContentOf(group.get()).get(), geometry.get());
   ExpectBox(NodeExtent(aNode.get()).get(), {0, 0, 0, 10, 10, 5});
 }
 

@@ -1,17 +1,7 @@
 // Runs the host model tests against a registry of their own in a fresh temporary
 // directory (the library's camera reads its settings from it).
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "tests/support/test_main.h"
 
 int main(int argc, char** argv) {
-  std::string dir = (std::filesystem::temp_directory_path() / "vistaro-tests-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return 2;
-  setenv("STRATIX_REGISTRY_DIR", dir.c_str(), 1);
-  ::testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  std::filesystem::remove_all(dir);
-  return result;
+  return test_support::RunTests(argc, argv, {.name = "vistaro-tests"});
 }

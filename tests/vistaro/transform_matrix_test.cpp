@@ -3,6 +3,7 @@
 // follow it.
 #include "vistaro_test_support.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -186,7 +187,7 @@ TEST_F(TransformMatrix, ResetKeepsWhatItIsNotAskedToReset) {
 // by the same matrix.
 TEST_F(TransformMatrix, LayerExtentFollowsTheMatrix) {
   ComPtr<ISceneGraphNode> aNode = LayerNodeOf(build.scene(), a.get());
-  ComPtr<ISceneGraphNode> group = Content(aNode.get());
+  ComPtr<ISceneGraphNode> group = ContentOf(aNode.get());
   ASSERT_EQ(aNode->AttachGroup(group.query<ISceneGroupNode>().get()), S_OK);
   ComPtr<ISceneGraphNode> node = transform.query<ISceneGraphNode>();
   ASSERT_EQ(node->AddChild(group.get()), S_OK);
@@ -195,16 +196,17 @@ TEST_F(TransformMatrix, LayerExtentFollowsTheMatrix) {
   const Placement& p = kPlacements[7];
   Set(p.scale, p.rotation, p.centre, p.translation);
   const Matrix m = Read();
-  std::array<double, 6> expected{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+  test_support::Box expected{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
   for (int corner = 0; corner < 8; ++corner) {  // A's box: (0, 0, 0) .. (10, 10, 5)
     const Xyz mapped = Apply(m, {corner & 1 ? 10.0 : 0.0, corner & 2 ? 10.0 : 0.0, corner & 4 ? 5.0 : 0.0});
-    for (int i = 0; i < 3; ++i) {
-      expected[i] = std::min(expected[i], mapped[i]);
-      expected[i + 3] = std::max(expected[i + 3], mapped[i]);
-    }
+    expected.xmin = std::min(expected.xmin, mapped[0]);
+    expected.ymin = std::min(expected.ymin, mapped[1]);
+    expected.zmin = std::min(expected.zmin, mapped[2]);
+    expected.xmax = std::max(expected.xmax, mapped[0]);
+    expected.ymax = std::max(expected.ymax, mapped[1]);
+    expected.zmax = std::max(expected.zmax, mapped[2]);
   }
-  const std::array<double, 6> actual = Bounds(NodeExtent(aNode.get()).get());
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << "bound " << i;
+  test_support::ExpectNear(expected, BoxOf(NodeExtent(aNode.get()).get()), 1e-9);
 }
 
 }  // namespace

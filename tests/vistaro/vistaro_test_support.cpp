@@ -2,8 +2,6 @@
 
 namespace vistaro_test {
 
-std::string Utf8(BSTR text) { return String(text).utf8(); }
-
 std::string NameOf(IUnknown* layer) {
   ComPtr<IHostLayer> named = com_query<IHostLayer>(layer);
   BString name;
@@ -31,34 +29,10 @@ std::vector<std::string> LayerNames(IHostScene* scene, IUnknown* filter, bool re
   return layers ? Names(layers.get()) : std::vector<std::string>{};
 }
 
-std::array<double, 3> Components(IGeoVector3D* vector) {
-  std::array<double, 3> c{};
-  EXPECT_EQ(vector->QueryComponents(&c[0], &c[1], &c[2]), S_OK);
-  return c;
-}
-
-std::array<double, 6> Bounds(IGeoEnvelope* envelope) {
-  std::array<double, 6> b{};
-  envelope->QueryCoords(&b[0], &b[1], &b[3], &b[4]);
-  envelope->GetZMin(&b[2]);
-  envelope->GetZMax(&b[5]);
-  return b;
-}
-
 ComPtr<IGeoEnvelope> NodeExtent(ISceneGraphNode* node) {
   ComPtr<IGeoEnvelope> extent;
   EXPECT_EQ(node->GetExtent(SceneNodeExtentAll, extent.put()), S_OK);
   return extent;
-}
-
-ComPtr<IHostSceneGraph> SceneGraphOf(IHostScene* scene) {
-  ComPtr<IHostSceneGraph> sceneGraph;
-  EXPECT_EQ(scene->GetSceneGraph(sceneGraph.put()), S_OK);
-  return sceneGraph;
-}
-
-ComPtr<ISceneGraphNodes> NodesOf(IHostScene* scene) {
-  return SceneGraphOf(scene).query<ISceneGraphNodes>();
 }
 
 ComPtr<ISceneGraphNode> LayerNodeOf(IHostScene* scene, IUnknown* layer) {
@@ -79,12 +53,6 @@ LONG Kind(ISceneGraphNode* node) {
   LONG kind = -1;
   EXPECT_EQ(node->GetKind(&kind), S_OK);
   return kind;
-}
-
-ComPtr<ISceneGraphNode> Content(ISceneGraphNode* node) {
-  ComPtr<ISceneGraphNode> content;
-  node->GetContent(content.put());
-  return content;
 }
 
 void SampleScene::SetUp() {
