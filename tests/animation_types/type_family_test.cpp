@@ -4,6 +4,7 @@
 #include "type_test_support.h"
 
 #include <climits>
+#include <ostream>
 #include <utility>
 
 using namespace type_test;
@@ -20,6 +21,9 @@ struct TypeCase {
   LONG enumerated;  // the enumerated property's index, or -1
   bool resetChecksArguments;
 };
+
+// The label, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
 
 const TypeCase kTypes[] = {
     {"Camera", &CLSID_AnimationTypeCamera, "Camera",

@@ -1,7 +1,5 @@
 #include "type_test_support.h"
 
-#include "tests/support/test_object.h"
-
 namespace type_test {
 
 std::string Utf8(BSTR text) { return String(text).utf8(); }
@@ -33,27 +31,6 @@ ComPtr<ICamera> CameraOf(IHostViewer* viewer) {
   EXPECT_EQ(viewer->GetCamera(camera.put()), S_OK);
   return camera;
 }
-
-Variant NotAnObject() { return Variant(LONG(7)); }
-
-namespace {
-
-class Bare final : public test_support::TestObject<IHostScene> {
- public:
-  HRESULT GetLayers(IUnknown*, VARIANT_BOOL, IHostLayerEnum** layers) override {
-    if (layers) *layers = nullptr;
-    return E_FAIL;
-  }
-  HRESULT GetSceneGraph(IHostSceneGraph** sceneGraph) override {
-    if (sceneGraph) *sceneGraph = nullptr;
-    return E_FAIL;
-  }
-  HRESULT AddLayer(IHostLayer*, IHostLayer*) override { return E_FAIL; }
-};
-
-}  // namespace
-
-ComPtr<IHostScene> BareScene() { return ComPtr<IHostScene>::adopt(new Bare); }
 
 void SampleScene::SetUp() {
   ASSERT_TRUE(build);

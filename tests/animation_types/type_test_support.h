@@ -8,6 +8,7 @@
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
+#include "tests/support/scene_stand_ins.h"
 #include "vistaro/model.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,9 @@ std::vector<IUnknown*> Items(IObjectArray* list);
 IUnknown* Identity(IUnknown* object);  // no reference: for comparisons while the object lives
 ComPtr<ICamera> CameraOf(IHostViewer* viewer);
 
-// A VARIANT that holds no object (VT_I4).
-Variant NotAnObject();
-
-// Answers IHostScene only; every request fails. A scene that cannot deliver viewers,
-// layers or a scene graph.
-ComPtr<IHostScene> BareScene();
+// A scene that cannot deliver viewers, layers or a scene graph; a VARIANT without object.
+using test_support::BareScene;
+using test_support::NotAnObject;
 
 class SampleScene : public ::testing::Test {
  protected:
