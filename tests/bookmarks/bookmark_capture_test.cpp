@@ -5,6 +5,7 @@
 #include "vistaro/model.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace bookmark_test {
 namespace {
@@ -244,6 +245,13 @@ struct CreateCase {
   LONG projectionType;
   std::vector<bool> flags;
 };
+
+// The projection, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const CreateCase& c, std::ostream* os) {
+  if (c.projectionType == CameraProjectionPerspective) *os << "perspective";
+  else if (c.projectionType == CameraProjectionOrtho) *os << "ortho";
+  else *os << "projection " << c.projectionType;
+}
 
 class CreateKeyframe : public BookmarkTest, public ::testing::WithParamInterface<CreateCase> {};
 

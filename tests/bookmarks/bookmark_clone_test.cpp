@@ -5,6 +5,7 @@
 #include "stratix/interfaces/classes.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace bookmark_test {
 namespace {
@@ -63,6 +64,9 @@ struct EqualCase {
   double value;
   bool equal;
 };
+
+// What differs, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const EqualCase& c, std::ostream* os) { *os << c.what; }
 
 class BookmarkIsEqual : public BookmarkTest, public ::testing::WithParamInterface<EqualCase> {};
 

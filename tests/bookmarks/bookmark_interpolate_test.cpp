@@ -5,6 +5,7 @@
 #include "stratix/interfaces/classes.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace bookmark_test {
 namespace {
@@ -80,6 +81,11 @@ struct AngleCase {
   double time;
   double expected;
 };
+
+// A label of the case, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const AngleCase& c, std::ostream* os) {
+  *os << (c.property == 2 ? "azimuth" : "roll") << " at " << c.time;
+}
 
 class AngleInterpolation : public CameraInterpolate,
                            public ::testing::WithParamInterface<AngleCase> {};

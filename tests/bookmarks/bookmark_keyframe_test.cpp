@@ -6,6 +6,7 @@
 #include "stratix/interfaces/classes.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace bookmark_test {
 namespace {
@@ -136,6 +137,13 @@ struct ActiveCase {
   std::vector<LONG> active;
 };
 
+// A label of the case, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const ActiveCase& c, std::ostream* os) {
+  *os << "projection " << c.projectionType << " list";
+  if (c.list.empty()) *os << " empty";
+  for (LONG v : c.list) *os << ' ' << v;
+}
+
 class SetActiveProperties : public BookmarkTest,
                             public ::testing::WithParamInterface<ActiveCase> {};
 
@@ -237,6 +245,10 @@ struct CaptureFlagsCase {
   bool ortho;
   std::vector<bool> flags;
 };
+
+void PrintTo(const CaptureFlagsCase& c, std::ostream* os) {
+  *os << (c.ortho ? "ortho" : "perspective");
+}
 
 class CaptureFromObject : public BookmarkTest,
                           public ::testing::WithParamInterface<CaptureFlagsCase> {};

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace camera_gl_test {
 namespace {
@@ -42,6 +43,9 @@ struct ClippingCase {
   double nearPlane, farPlane;
   VARIANT_BOOL flagAfter;
 };
+
+// The case's name, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const ClippingCase& c, std::ostream* os) { *os << c.name; }
 
 // R = 1024, M = 25 (the defaults).
 const ClippingCase kClippingCases[] = {

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace camera_gl_test {
 namespace {
@@ -35,6 +36,9 @@ struct ModelViewCase {
   HRESULT result;
   bool identity;
 };
+
+// The case's name, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const ModelViewCase& c, std::ostream* os) { *os << c.name; }
 
 const ModelViewCase kModelViewCases[] = {
     {"NewCameraIsUndefined", [](ICamera3*) {}, S_FALSE, true},

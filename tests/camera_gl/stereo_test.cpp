@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace camera_gl_test {
 namespace {
@@ -106,6 +107,9 @@ struct EyeCase {
   LONG eye;
 };
 
+// The case's name, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const EyeCase& c, std::ostream* os) { *os << c.name; }
+
 const EyeCase kEyeCases[] = {
     {"ParallelLeft", 10, 1},   {"ParallelRight", 10, 2},   {"ConvergingLeft", 0, 1},
     {"ConvergingRight", 0, 2}, {"DivergingLeft", 16, 1},   {"DivergingRight", 16, 7},
@@ -176,6 +180,9 @@ struct SplitCase {
   LONG width;
   ViewportBox viewport;
 };
+
+// The case's name, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 // Viewport (7, 9, width, 600); the split ignores the viewport's own x and y.
 const SplitCase kSplitCases[] = {

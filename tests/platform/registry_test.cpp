@@ -4,6 +4,7 @@
 #include "registry_fixture.h"
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -105,6 +106,9 @@ struct BadValue {
   DWORD type;
   DWORD size;
 };
+
+// The case's name, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const BadValue& c, std::ostream* os) { *os << c.name; }
 
 class RegistryBadValue : public RegistryTest, public ::testing::WithParamInterface<BadValue> {};
 

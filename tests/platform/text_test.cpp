@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 using platform::utf16_to_utf8;
 using platform::utf8_to_utf16;
 
@@ -17,6 +20,9 @@ struct BadUtf8 {
   std::string bytes;
   std::u16string expected;
 };
+
+// The case's name, in the test names and failure messages (not the bytes of the case).
+static void PrintTo(const BadUtf8& c, std::ostream* os) { *os << c.name; }
 
 class MalformedUtf8 : public ::testing::TestWithParam<BadUtf8> {};
 

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -57,6 +58,9 @@ struct Case {
   double expected = 0;
   const char16_t* expectedText = nullptr;
 };
+
+// The case's name, in the test names and failure messages (not the bytes of the case).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Conversion : public ::testing::TestWithParam<Case> {};
 
