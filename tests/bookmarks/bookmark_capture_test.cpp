@@ -37,6 +37,9 @@ struct VeCase {
   double storedInclination;  // degrees
 };
 
+// Stable test names: the exaggeration the view is captured at.
+void PrintTo(const VeCase& c, std::ostream* os) { *os << "exaggeration " << c.captureVe; }
+
 class CaptureAtExaggeration : public BookmarkTest,
                               public ::testing::WithParamInterface<VeCase> {};
 
