@@ -11,7 +11,6 @@
 #include "stratix/camera/camera.h"
 
 #include "stratix/camera/camera_math.h"
-#include "stratix/camera/camera_objects.h"
 #include "stratix/host/obcore.h"
 
 #include <cstdint>
@@ -69,40 +68,6 @@ HRESULT ReadArray(IStream* stream, T (&values)[N]) {
 template <class T>
 HRESULT ReadValue(IStream* stream, T* value) {
   return ObStreamRead(stream, value, sizeof *value, nullptr);
-}
-
-CLSID ClsidFromBytes(const uint8_t* b) {
-  CLSID c{};
-  c.Data1 = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-  c.Data2 = uint16_t(b[4] | b[5] << 8);
-  c.Data3 = uint16_t(b[6] | b[7] << 8);
-  for (int i = 0; i < 8; ++i) c.Data4[i] = b[8 + i];
-  return c;
-}
-
-// The base-extent record must hold an envelope. LoadObject loads whatever class a record
-// names before it asks for the interface, so a record naming a class that itself holds
-// records (a camera in a camera in ...) could nest until the stack runs out. The record's
-// class is therefore asked for IGeoEnvelope before it is loaded. The check needs to read
-// the class identifier and go back; on a stream that cannot seek back it is left to
-// LoadObject. Creation failures are left to LoadObject too, which reports them.
-HRESULT CheckEnvelopeRecord(IStream* stream) {
-  ULARGE_INTEGER start{};
-  LARGE_INTEGER zero{};
-  if (FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &start))) return S_OK;
-  uint8_t bytes[16] = {};
-  ULONG got = 0;
-  const HRESULT read = stream->Read(bytes, sizeof bytes, &got);
-  LARGE_INTEGER back{};
-  back.QuadPart = static_cast<int64_t>(start.QuadPart);
-  HRESULT hr = stream->Seek(back, STREAM_SEEK_SET, nullptr);
-  if (FAILED(hr)) return hr;
-  if (FAILED(read) || got != sizeof bytes) return S_OK;  // LoadObject reports the short record
-  const CLSID clsid = ClsidFromBytes(bytes);
-  if (clsid == GUID_NULL) return S_OK;
-  ComPtr<IGeoEnvelope> probe;
-  hr = CreateOutsideObject(clsid, probe);
-  return hr == E_NOINTERFACE ? E_NOINTERFACE : S_OK;
 }
 
 }  // namespace
@@ -165,7 +130,6 @@ HRESULT Camera::Load(IStream* stream) {
   if (FAILED(hr = ReadValue(stream, &viewFieldAngle_))) return hr;
 
   baseOrthoExtent_.reset();
-  if (FAILED(hr = CheckEnvelopeRecord(stream))) return hr;
   hr = LoadObject(baseOrthoExtent_.put_void(), IID_IGeoEnvelope, stream, nullptr);
   if (FAILED(hr)) return hr;
 

@@ -79,7 +79,9 @@ SHORT ObStreamGetSaveVersion(LONG documentVersion, LONG count, const SHORT* tabl
 HRESULT SaveObject(IUnknown* object, IStream* stream, BOOL clearDirty);
 // Creates the record's class through ObCreateInstance, loads it from a view that ends
 // at the record's end (it can never read past it), leaves the stream at the record's
-// end and returns it queried for iid. A no-object record gives S_OK and null.
+// end and returns it queried for iid. The object must answer iid before anything is loaded
+// into it (E_NOINTERFACE otherwise). A no-object record gives S_OK and null. Records nested
+// more than 64 levels deep give STG_E_DOCFILECORRUPT.
 // A length beyond the stream's end: STG_E_READFAULT before anything is allocated.
 HRESULT LoadObject(void** out, REFIID iid, IStream* stream, IUnknown* outer);
 

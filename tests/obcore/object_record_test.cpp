@@ -13,6 +13,7 @@ struct ProbeLog {
   LONG loadVersion = 0;
   uint64_t bytesSeen = 0;
   bool seekPastEndRefused = false;
+  int loads = 0;
   Bytes payload;  // what Save writes after the document version
 } probeLog;
 
@@ -26,6 +27,7 @@ class Probe final : public obcore::ComObject<IPersistStream> {
   }
   HRESULT IsDirty() override { return S_OK; }
   HRESULT Load(IStream* stream) override {
+    ++probeLog.loads;
     probeLog.loadVersion = ObStreamGetDocumentVersion(stream);
     probeLog.seekPastEndRefused =
         FAILED(stream->Seek(LARGE_INTEGER{1}, STREAM_SEEK_END, nullptr));
@@ -56,8 +58,38 @@ class ProbeFactory final : public obcore::ComObject<IClassFactory> {
   HRESULT LockServer(BOOL) override { return S_OK; }
 };
 
+// A class whose data is one more record: loading it loads the record inside.
+constexpr CLSID kNest = make_guid("5B1E7C40-92D3-4F6A-8E15-C0A9B7D3E214");
+
+class Nest final : public obcore::ComObject<IPersistStream> {
+ public:
+  HRESULT GetClassID(CLSID* clsid) override {
+    *clsid = kNest;
+    return S_OK;
+  }
+  HRESULT IsDirty() override { return S_OK; }
+  HRESULT Load(IStream* stream) override {
+    ComPtr<IUnknown> inner;
+    return LoadObject(inner.put_void(), IID_IUnknown, stream, nullptr);
+  }
+  HRESULT Save(IStream*, BOOL) override { return E_NOTIMPL; }
+  HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
+};
+
+template <class T>
+class Factory final : public obcore::ComObject<IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+    *out = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return obcore::CreateObject<T>(iid, out);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+};
+
 HRESULT ProbeProvider(REFCLSID clsid, REFIID iid, void** out) {
   *out = nullptr;
+  if (clsid == kNest) return obcore::CreateObject<Factory<Nest>>(iid, out);
   if (clsid != kProbe) return CLASS_E_CLASSNOTAVAILABLE;
   return obcore::CreateObject<ProbeFactory>(iid, out);
 }
@@ -211,6 +243,41 @@ TEST_F(ObjectRecord, RecordOfAnotherInterfaceOrAnUnknownClass) {
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(LoadObject(&out, IID_IGeoPoint, stream.get(), nullptr), c.expected);
     EXPECT_EQ(out, nullptr);
+    ExpectSentinelNext(stream.get());
+  }
+}
+
+// The object must answer the asked interface before anything is loaded into it.
+TEST_F(ObjectRecord, ObjectOfAnotherInterfaceIsNotLoaded) {
+  ComPtr<IStream> stream = MemoryStream(WithSentinel(Record(kProbe, 4, {1, 2, 3, 4})));
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(LoadObject(&out, IID_IGeoEnvelope, stream.get(), nullptr), E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(probeLog.created, 1);
+  EXPECT_EQ(probeLog.loads, 0);
+  ExpectSentinelNext(stream.get());
+}
+
+// Records inside records: a sane depth loads, a crafted deep one is refused as corrupt
+// instead of running the loaders' recursion out of stack.
+TEST_F(ObjectRecord, NestingDepthIsLimited) {
+  auto nested = [](int depth) {
+    Bytes bytes = Record(GUID_NULL, 0, {});
+    for (int i = 0; i < depth; ++i) bytes = Record(kNest, uint32_t(bytes.size()), bytes);
+    return bytes;
+  };
+  struct Case {
+    int depth;
+    HRESULT expected;
+  };
+  // The innermost no-object record counts as a level too: 63 classes + 1 = 64 levels.
+  for (const Case c : {Case{10, S_OK}, Case{63, S_OK}, Case{64, STG_E_DOCFILECORRUPT},
+                       Case{1000, STG_E_DOCFILECORRUPT}}) {
+    SCOPED_TRACE(c.depth);
+    ComPtr<IStream> stream = MemoryStream(WithSentinel(nested(c.depth)));
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(LoadObject(object.put_void(), IID_IUnknown, stream.get(), nullptr), c.expected);
+    EXPECT_EQ(bool(object), c.expected == S_OK);
     ExpectSentinelNext(stream.get());
   }
 }

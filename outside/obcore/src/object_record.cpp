@@ -16,6 +16,9 @@ namespace {
 constexpr ULONG kHeaderBytes = 20;
 // The largest record accepted from a stream whose size cannot be told.
 constexpr uint32_t kMaxUnsizedRecord = 64u * 1024 * 1024;
+// Records inside records inside ...: deeper nesting is taken as a corrupt stream, so a
+// crafted stream cannot run the loaders' recursion out of stack.
+constexpr ULONG kMaxRecordNesting = 64;
 
 void PutLE(uint8_t* at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
@@ -123,19 +126,36 @@ HRESULT CheckLength(IStream* stream, uint32_t length) {
   return S_OK;
 }
 
-// Creates the record's object and loads it from the view.
-HRESULT CreateAndLoad(REFCLSID clsid, IUnknown* outer, IStream* view, ComPtr<IUnknown>& object) {
+// The records the stream lies in (0 for a stream that is no record view).
+ULONG NestingOf(IStream* stream) {
+  ComPtr<IRecordNesting> nesting = com_query<IRecordNesting>(stream);
+  return nesting ? nesting->GetDepth() : 0;
+}
+
+// Creates the record's object, makes sure it answers iid before anything is loaded into
+// it, and loads it from the view.
+HRESULT CreateAndLoad(REFCLSID clsid, IUnknown* outer, REFIID iid, IStream* view,
+                      ComPtr<IUnknown>& answer) {
+  ComPtr<IUnknown> object;
   HRESULT hr = ObCreateInstance(clsid, outer, CLSCTX_ALL, IID_IUnknown, object.put_void());
   if (FAILED(hr)) return hr;
   if (!object) return E_UNEXPECTED;
   hr = OleRun(object.get());
   if (FAILED(hr)) return hr;
+  if (FAILED(object->QueryInterface(iid, answer.put_void())) || !answer) {
+    answer = nullptr;
+    return E_NOINTERFACE;
+  }
   ComPtr<IPersistStream> persist = object.query<IPersistStream>();
   if (!persist) return E_NOINTERFACE;
-  return persist->Load(view);
+  hr = persist->Load(view);
+  if (FAILED(hr)) answer = nullptr;
+  return hr;
 }
 
 HRESULT LoadRecord(void** out, REFIID iid, IStream* stream, IUnknown* outer) {
+  const ULONG depth = NestingOf(stream) + 1;
+  if (depth > kMaxRecordNesting) return STG_E_DOCFILECORRUPT;
   CLSID clsid{};
   uint32_t length = 0;
   HRESULT hr = ReadHeader(stream, &clsid, &length);
@@ -145,16 +165,13 @@ HRESULT LoadRecord(void** out, REFIID iid, IStream* stream, IUnknown* outer) {
   if (FAILED(hr)) return hr;
 
   ComPtr<obcore::RecordView> view = ComPtr<obcore::RecordView>::adopt(
-      new obcore::RecordView(stream, length, ObStreamGetDocumentVersion(stream)));
-  ComPtr<IUnknown> object;
-  hr = CreateAndLoad(clsid, outer, view.get(), object);
+      new obcore::RecordView(stream, length, ObStreamGetDocumentVersion(stream), depth));
+  ComPtr<IUnknown> answer;  // the object as iid
+  hr = CreateAndLoad(clsid, outer, iid, view.get(), answer);
   HRESULT skipped = SkipToEnd(stream, *view);
   if (FAILED(hr)) return hr;
   if (FAILED(skipped)) return skipped;
-  if (FAILED(object->QueryInterface(iid, out)) || !*out) {
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
+  *out = answer.detach();
   return S_OK;
 }
 

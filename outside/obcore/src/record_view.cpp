@@ -7,8 +7,8 @@
 
 namespace obcore {
 
-RecordView::RecordView(IStream* underlying, uint32_t length, LONG documentVersion)
-    : underlying_(underlying), length_(length), version_(documentVersion) {
+RecordView::RecordView(IStream* underlying, uint32_t length, LONG documentVersion, ULONG depth)
+    : underlying_(underlying), length_(length), version_(documentVersion), depth_(depth) {
   seekable_ = StreamPosition(underlying, &base_);
 }
 

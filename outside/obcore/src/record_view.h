@@ -8,12 +8,19 @@
 
 #include "stratix/host/geometry.h"
 
+// How deeply a record view lies inside other records: an object loading from a view that
+// loads records of its own passes the view on, so the depth travels with the stream.
+PLATFORM_INTERFACE(IRecordNesting, IUnknown, "2018ED0A-C396-4615-A851-3B64730299BD") {
+  virtual ULONG GetDepth() = 0;
+};
+
 namespace obcore {
 
-class RecordView final : public ComObject<IStream, IObjectStreamVersion> {
+class RecordView final : public ComObject<IStream, IObjectStreamVersion, IRecordNesting> {
  public:
-  // `underlying` is positioned at the start of the record's data, `length` bytes long.
-  RecordView(IStream* underlying, uint32_t length, LONG documentVersion);
+  // `underlying` is positioned at the start of the record's data, `length` bytes long;
+  // `depth` counts the records it lies in, itself included.
+  RecordView(IStream* underlying, uint32_t length, LONG documentVersion, ULONG depth);
 
   // Bytes between the record's start and the view's position.
   uint32_t Position() const { return position_; }
@@ -38,6 +45,8 @@ class RecordView final : public ComObject<IStream, IObjectStreamVersion> {
   // IObjectStreamVersion: the document version of the stream the record lies in.
   HRESULT SetVersion(LONG documentVersion) override;
   HRESULT GetVersion(LONG* documentVersion) override;
+  // IRecordNesting
+  ULONG GetDepth() override { return depth_; }
 
  private:
   ComPtr<IStream> underlying_;
@@ -46,6 +55,7 @@ class RecordView final : public ComObject<IStream, IObjectStreamVersion> {
   uint64_t base_ = 0;
   bool seekable_ = false;
   LONG version_;
+  ULONG depth_;
 };
 
 }  // namespace obcore
