@@ -1,6 +1,7 @@
 // Framing: the default views of an extent and of a sphere, and the rubber-band zoom.
 #include "stratix/camera/camera.h"
 
+#include "stratix/camera/camera_bounds.h"
 #include "stratix/camera/camera_math.h"
 #include "stratix/camera/camera_objects.h"
 #include "stratix/module/constants.h"
@@ -20,24 +21,6 @@ constexpr double kFramingMargin = 1.2;
 // Relative widening of an extent that is flat in x or y.
 constexpr double kFlatWidening = 1e-5;
 
-struct Box {
-  double xmin, ymin, zmin, xmax, ymax, zmax;
-};
-
-// The bounds of a non-empty envelope; a z bound that is not a number counts as 0.
-Box ReadBox(IGeoEnvelope* extent) {
-  Box b{0, 0, 0, 0, 0, 0};
-  extent->GetXMin(&b.xmin);
-  extent->GetYMin(&b.ymin);
-  extent->GetXMax(&b.xmax);
-  extent->GetYMax(&b.ymax);
-  extent->GetZMin(&b.zmin);
-  extent->GetZMax(&b.zmax);
-  if (std::isnan(b.zmin)) b.zmin = 0;
-  if (std::isnan(b.zmax)) b.zmax = 0;
-  return b;
-}
-
 // Half the extent of a flat x (or y) side: the other side's half, limited by z's half
 // when z has one; a point-like side gets a small margin relative to its position.
 double FlatSideHalf(double otherHalf, double zHalf, double position) {
@@ -46,7 +29,7 @@ double FlatSideHalf(double otherHalf, double zHalf, double position) {
 }
 
 // Widens flat sides about the centre so the box has a volume.
-void WidenFlatSides(Box& b) {
+void WidenFlatSides(Bounds& b) {
   if (b.xmin == b.xmax) {
     const double e = FlatSideHalf((b.ymax - b.ymin) / 2, (b.zmax - b.zmin) / 2, b.xmin);
     b.xmin -= e;
@@ -64,12 +47,6 @@ void WidenFlatSides(Box& b) {
     b.zmin -= e;
     b.zmax += e;
   }
-}
-
-bool IsNullOrEmpty(IGeoEnvelope* extent) {
-  if (!extent) return true;
-  VARIANT_BOOL empty = VARIANT_TRUE;
-  return FAILED(extent->IsEmpty(&empty)) || empty != VARIANT_FALSE;
 }
 
 HRESULT RayThroughPixel(ICamera3* camera, LONG x, LONG y, WKSPointZ* direction) {
@@ -116,7 +93,8 @@ HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
     if (!target_.IsEmpty()) target_.SetEmpty();
     return S_OK;
   }
-  Box b = ReadBox(extent);
+  Bounds b{0, 0, 0, 0, 0, 0};
+  ReadBounds(extent, &b);  // a non-empty envelope gives its bounds
   target_ = {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, (b.zmin + b.zmax) / 2};
   WidenFlatSides(b);
   double r = camera_math::Length(WKSPointZ{b.xmax, b.ymax, b.zmax} - target_) * kFramingMargin;

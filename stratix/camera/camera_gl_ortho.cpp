@@ -2,6 +2,7 @@
 // the displayed extent, and depth is measured from the top of the base extent.
 #include "stratix/camera/camera.h"
 
+#include "stratix/camera/camera_bounds.h"
 #include "stratix/camera/camera_gl.h"
 #include "stratix/camera/camera_objects.h"
 
@@ -13,19 +14,8 @@ namespace stratix {
 
 namespace {
 
-struct Box {
-  double xmin, ymin, zmin, xmax, ymax, zmax;
-};
-
-HRESULT ReadBox(IGeoEnvelope* envelope, Box& b) {
-  HRESULT hr = envelope->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax);
-  if (SUCCEEDED(hr)) hr = envelope->GetZMin(&b.zmin);
-  if (SUCCEEDED(hr)) hr = envelope->GetZMax(&b.zmax);
-  return hr;
-}
-
 // glOrtho refuses equal bounds, and bounds that are not finite give no usable matrix.
-bool Drawable(const Box& b) {
+bool Drawable(const Bounds& b) {
   return camera_gl::AllFinite({b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax}) &&
          b.xmin != b.xmax && b.ymin != b.ymax && b.zmin != b.zmax;
 }
@@ -50,8 +40,8 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   if (FAILED(Self()->ComputeOrthoExtent(sceneExtent, view.get(), &pixelsPerUnit))) return;
   if (!baseOrthoExtent_) return;
 
-  Box b{};
-  if (FAILED(ReadBox(view.get(), b))) return;
+  Bounds b{};
+  if (FAILED(ReadBounds(view.get(), &b))) return;
   b.xmin -= origin.X;
   b.xmax -= origin.X;
   b.ymin -= origin.Y;
@@ -60,7 +50,7 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   b.zmax -= origin.Z;
   double top = 0;
   baseOrthoExtent_->GetZMax(&top);
-  if (std::isnan(top)) top = 0;  // a scene without heights lies at z = 0
+  top = HeightOrZero(top);  // a scene without heights lies at z = 0
   if (!Drawable(b) || !std::isfinite(top)) return;
   glOrtho(b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax);
   glTranslated(0, 0, -top);

@@ -3,6 +3,7 @@
 // point and (in the sphere test) the view offset, refreshed from observer and target.
 #include "stratix/camera/camera.h"
 
+#include "stratix/camera/camera_bounds.h"
 #include "stratix/camera/camera_math.h"
 #include "stratix/camera/camera_objects.h"
 #include "stratix/module/constants.h"
@@ -20,30 +21,8 @@ constexpr double kTinySphereRatio = 1e-9;
 constexpr double kOrthoOriginLift = 0.1;
 constexpr double kOrthoOriginFactor = 10.0;
 
-struct Bounds {
-  double xmin, ymin, zmin, xmax, ymax, zmax;
-};
-
-// The six bounds of an envelope; a z bound that is not a number counts as 0, as for the
-// default view of an extent, so a plan-only box is tested at height 0.
-HRESULT ReadBounds(IGeoEnvelope* envelope, Bounds* b) {
-  HRESULT hr = envelope->QueryCoords(&b->xmin, &b->ymin, &b->xmax, &b->ymax);
-  if (SUCCEEDED(hr)) hr = envelope->GetZMin(&b->zmin);
-  if (SUCCEEDED(hr)) hr = envelope->GetZMax(&b->zmax);
-  if (FAILED(hr)) return hr;
-  if (std::isnan(b->zmin)) b->zmin = 0;
-  if (std::isnan(b->zmax)) b->zmax = 0;
-  return S_OK;
-}
-
 WKSPointZ CentreOf(const Bounds& b) {
   return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, (b.zmin + b.zmax) / 2};
-}
-
-bool IsNullOrEmpty(IGeoEnvelope* envelope) {
-  if (!envelope) return true;
-  VARIANT_BOOL empty = VARIANT_TRUE;
-  return FAILED(envelope->IsEmpty(&empty)) || empty != VARIANT_FALSE;
 }
 
 VARIANT_BOOL AsVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }

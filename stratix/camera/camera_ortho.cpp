@@ -4,6 +4,7 @@
 // read and set the displayed box.
 #include "stratix/camera/camera.h"
 
+#include "stratix/camera/camera_bounds.h"
 #include "stratix/camera/camera_gl.h"
 #include "stratix/camera/camera_objects.h"
 #include "stratix/camera/ortho_math.h"
@@ -19,9 +20,6 @@ namespace {
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 // Depth of the view box below the scene's bottom.
 constexpr double kDepthMargin = 0.1;
-
-// A scene without heights (z not a number) is taken as lying at z = 0.
-double HeightOrZero(double z) { return std::isnan(z) ? 0 : z; }
 
 HRESULT ReadRect(IGeoEnvelope* envelope, ortho_math::Rect& r) {
   return envelope->QueryCoords(&r.xmin, &r.ymin, &r.xmax, &r.ymax);
