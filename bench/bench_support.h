@@ -6,12 +6,12 @@
 
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
-#include "stratix/module/entry_points.h"
-#include "tests/support/scratch_dir.h"
+#include "library/entry_points.h"
+#include "support/scratch_dir.h"
 
 namespace bench {
 

@@ -2,12 +2,12 @@
 // (linear and eased segments), one whole frame of a bookmark-to-bookmark animation
 // against the same camera moves made directly, the display text of a value, and the
 // bookmark's Save and Load.
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "platform/memstream.h"
-#include "stratix/bookmarks/interpolation.h"
+#include "animation/keyframes/interpolation.h"
 #include "stratix/interfaces/bookmark.h"
 #include "stratix/interfaces/keyframe.h"
-#include "tests/support/borrowed_variant.h"
+#include "support/borrowed_variant.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The camera's polar setters and getters on a defined camera: what a camera animation
 // or an orbit tool calls for every frame.
-#include "bench/bench_support.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 

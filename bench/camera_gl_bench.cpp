@@ -2,7 +2,7 @@
 // ApplyModelView in perspective and in the orthographic view, against the bare GL/GLU
 // calls they issue with the same numbers. Each camera benchmark also reports the bare
 // calls' time per frame and its own ratio to them (counters bare_gl_ns, ratio_to_bare_gl).
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "vantacore/headless_context.h"
 
 #include <GL/gl.h>

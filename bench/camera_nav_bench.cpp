@@ -1,6 +1,6 @@
 // The camera's per-frame queries and navigation, and its persistence: pick rays, box
 // culling, orbiting, and saving / loading a camera to and from a memory stream.
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "platform/memstream.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Cost of the interpolation arithmetic that runs per property and frame during playback.
-#include "stratix/bookmarks/interpolation.h"
+#include "animation/keyframes/interpolation.h"
 
 #include <benchmark/benchmark.h>
 

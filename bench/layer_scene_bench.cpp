@@ -4,10 +4,10 @@
 // properties. The host is a small in-process one here (scene, scene graph, layer, layer
 // node, transform node, transparency filter) that stores what it is given, so the figures
 // are the keyframes' own cost and that of the host calls they make.
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/keyframe.h"
-#include "tests/support/borrowed_variant.h"
+#include "support/borrowed_variant.h"
 
 #include <benchmark/benchmark.h>
 

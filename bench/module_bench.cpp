@@ -1,7 +1,7 @@
 // Costs of the object base and the class factories: creating through an ordinary and a
 // singleton factory, QueryInterface, and AddRef/Release pairs.
-#include "bench/bench_support.h"
-#include "stratix/module/singleton_class_factory.h"
+#include "bench_support.h"
+#include "module/singleton_class_factory.h"
 
 #include <benchmark/benchmark.h>
 

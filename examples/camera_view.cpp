@@ -1,6 +1,6 @@
 // Loads the library as a host does, creates a Camera through its class factory, frames a
 // scene box and prints the resulting view.
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
 

@@ -5,8 +5,8 @@
 //   CLSID\{clsid}\Required Categories\{catid}
 #include "platform/ole.h"
 
-#include "platform/src/com_object.h"
-#include "platform/src/registry_access.h"
+#include "com_object.h"
+#include "registry_access.h"
 
 #include <cstdio>
 #include <new>

@@ -2,7 +2,7 @@
 // their own position.
 #include "platform/memstream.h"
 
-#include "platform/src/com_object.h"
+#include "com_object.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/src/number_text.h"
+#include "number_text.h"
 
 #include "platform/text.h"
 

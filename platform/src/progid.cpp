@@ -2,7 +2,7 @@
 #include "platform/kernel.h"
 #include "platform/ole.h"
 #include "platform/registry.h"
-#include "platform/src/registry_access.h"
+#include "registry_access.h"
 
 #include <cstring>
 #include <new>

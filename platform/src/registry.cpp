@@ -4,7 +4,7 @@
 // handle names its key by path, it stays valid across re-reads of the hive file.
 #include "platform/registry.h"
 
-#include "platform/src/registry_hive.h"
+#include "registry_hive.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/src/registry_access.h"
+#include "registry_access.h"
 
 #include <utility>
 

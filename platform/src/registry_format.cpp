@@ -1,4 +1,4 @@
-#include "platform/src/registry_format.h"
+#include "registry_format.h"
 
 #include <algorithm>
 #include <charconv>

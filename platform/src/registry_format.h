@@ -12,7 +12,7 @@
 // ASCII is written as \uXXXX (UTF-16 code unit), so the file is plain ASCII.
 #pragma once
 
-#include "platform/src/registry_tree.h"
+#include "registry_tree.h"
 
 #include <memory>
 #include <string>

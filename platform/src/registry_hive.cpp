@@ -1,6 +1,6 @@
-#include "platform/src/registry_hive.h"
+#include "registry_hive.h"
 
-#include "platform/src/registry_format.h"
+#include "registry_format.h"
 
 #include <cerrno>
 #include <cstdlib>

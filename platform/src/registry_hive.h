@@ -8,7 +8,7 @@
 // Not thread-safe: the registry's one mutex guards every call.
 #pragma once
 
-#include "platform/src/registry_tree.h"
+#include "registry_tree.h"
 
 #include <functional>
 #include <memory>

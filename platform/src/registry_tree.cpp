@@ -1,4 +1,4 @@
-#include "platform/src/registry_tree.h"
+#include "registry_tree.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "platform/variant.h"
 
 #include "platform/bstr.h"
-#include "platform/src/variant_types.h"
+#include "variant_types.h"
 
 using platform::detail::is_known_vartype;
 

@@ -4,8 +4,8 @@
 #include "platform/variant.h"
 
 #include "platform/bstr.h"
-#include "platform/src/number_text.h"
-#include "platform/src/variant_types.h"
+#include "number_text.h"
+#include "variant_types.h"
 
 #include <cfloat>
 #include <charconv>

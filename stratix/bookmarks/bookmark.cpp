@@ -1,5 +1,5 @@
 // The class: construction, the interfaces it answers, its name and its kind.
-#include "stratix/bookmarks/bookmark.h"
+#include "bookmarks/bookmark.h"
 
 namespace stratix {
 

@@ -12,8 +12,8 @@
 //   bookmark_clone.cpp          IClone values (Assign, IsEqual)
 #pragma once
 
-#include "stratix/animation/types/keyframe_base.h"
-#include "stratix/bookmarks/bookmark_view.h"
+#include "animation/keyframes/keyframe_base.h"
+#include "bookmarks/bookmark_view.h"
 #include "stratix/interfaces/bookmark.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/document_version.h"

@@ -1,6 +1,6 @@
 // Taking a camera's view into the bookmark, putting it back into a viewer's camera, and
 // making a camera keyframe of it.
-#include "stratix/bookmarks/bookmark.h"
+#include "bookmarks/bookmark.h"
 
 namespace stratix {
 

@@ -1,6 +1,6 @@
 // The bookmark's own part of IClone: copying and comparing the view. KeyframeBase copies
 // name, time stamp and flags after the values and makes the copy for Clone.
-#include "stratix/bookmarks/bookmark.h"
+#include "bookmarks/bookmark.h"
 
 namespace stratix {
 

@@ -5,7 +5,7 @@
 // Which segments are eased: the target and the polar values (properties 1 to 5) follow
 // eased curves unless the segment is simple (next is this keyframe, or both neighbours are
 // missing); the view angle and the ortho extent are always linear.
-#include "stratix/bookmarks/bookmark.h"
+#include "bookmarks/bookmark.h"
 
 namespace stratix {
 

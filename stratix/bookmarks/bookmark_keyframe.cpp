@@ -1,7 +1,7 @@
 // The camera keyframe's answers: its typed values (in stored form), applying the view to
 // a camera, capturing it from one, and the cut-down of the active flags to the stored
 // projection.
-#include "stratix/bookmarks/bookmark.h"
+#include "bookmarks/bookmark.h"
 
 namespace stratix {
 

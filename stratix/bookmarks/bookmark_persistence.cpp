@@ -3,7 +3,7 @@
 // values, for any other its target x, y, z, azimuth, inclination, roll, distance and
 // view angle (doubles, little-endian). Values in stored form. The other projection's
 // values, the time stamp and the active flags are not stored.
-#include "stratix/bookmarks/bookmark.h"
+#include "bookmarks/bookmark.h"
 
 #include <array>
 

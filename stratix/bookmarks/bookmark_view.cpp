@@ -1,8 +1,8 @@
-#include "stratix/bookmarks/bookmark_view.h"
+#include "bookmarks/bookmark_view.h"
 
-#include "stratix/bookmarks/interpolation.h"
-#include "stratix/host/obcore.h"
-#include "stratix/module/constants.h"
+#include "animation/keyframes/interpolation.h"
+#include "obcore/obcore.h"
+#include "math/constants.h"
 
 #include <cmath>
 
@@ -10,9 +10,8 @@ namespace stratix::bookmark {
 
 namespace {
 
-// The stored form converts angles with these two numbers, not with the module's
-// degree constants, so that it reads back exactly what earlier documents hold.
-constexpr double kPi = 3.141592653589793;
+// The stored form converts angles through pi and 180, not with the degree factors, so that
+// it reads back exactly what earlier documents hold.
 constexpr double kHalfTurnDegrees = 180.0;
 
 double ToRadians(double degrees) { return degrees * kPi / kHalfTurnDegrees; }

@@ -1,6 +1,6 @@
 // GetViewChangeDistance: how far a camera's view moves between this keyframe and another,
 // measured by applying both to the camera.
-#include "stratix/bookmarks/bookmark.h"
+#include "bookmarks/bookmark.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Construction, destruction and identity of the camera.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_math.h"
-#include "stratix/camera/camera_objects.h"
+#include "camera/camera_math.h"
+#include "camera/camera_objects.h"
 
 namespace stratix {
 

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "platform/com.h"
-#include "stratix/camera/camera_settings.h"
+#include "camera/camera_settings.h"
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/document_version.h"
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 namespace stratix {
 

@@ -1,10 +1,10 @@
 // Framing: the default views of an extent and of a sphere, and the rubber-band zoom.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_bounds.h"
-#include "stratix/camera/camera_math.h"
-#include "stratix/camera/camera_objects.h"
-#include "stratix/module/constants.h"
+#include "camera/camera_bounds.h"
+#include "camera/camera_math.h"
+#include "camera/camera_objects.h"
+#include "math/constants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-// What the camera's OpenGL set-up shares: the exact half-degree constant of the
-// projection's tangent, the stereo values the projection distinguishes, and checks of
+// What the camera's OpenGL set-up shares: the stereo values the projection distinguishes, and checks of
 // the values it hands to OpenGL.
 #pragma once
 
+#include "math/constants.h"
 #include "platform/types.h"
 #include "stratix/host/geometry.h"
 
@@ -10,9 +10,6 @@
 #include <initializer_list>
 
 namespace stratix::camera_gl {
-
-// pi / 360 at full precision: a full field angle in degrees to its half in radians.
-inline constexpr double kHalfDegreeExact = 3.141592653589793 / 360;
 
 // Stereo mode 1 renders mono; mode 2 with format 3 splits the viewport side by side.
 inline constexpr LONG kMonoMode = 1;
@@ -25,7 +22,7 @@ inline constexpr LONG kLeftEyeFirst = 1;
 inline constexpr LONG kHalfSplitGap = 5;
 
 // tan of half the field angle fovy (degrees), as gluPerspective takes it.
-inline double HalfAngleTangent(double fovy) { return std::tan(fovy * kHalfDegreeExact); }
+inline double HalfAngleTangent(double fovy) { return std::tan(fovy * kHalfDegreeRadians); }
 
 inline bool AllFinite(std::initializer_list<double> values) {
   for (double v : values)

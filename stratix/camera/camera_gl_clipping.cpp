@@ -1,6 +1,6 @@
-#include "stratix/camera/camera_gl_clipping.h"
+#include "camera/camera_gl_clipping.h"
 
-#include "stratix/camera/camera_math.h"
+#include "camera/camera_math.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,10 @@
 // The OpenGL calls of the orthographic top view: the eye looks down -z, the view box is
 // the displayed extent, and depth is measured from the top of the base extent.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_bounds.h"
-#include "stratix/camera/camera_gl.h"
-#include "stratix/camera/camera_objects.h"
+#include "camera/camera_bounds.h"
+#include "camera/camera_gl.h"
+#include "camera/camera_objects.h"
 
 #include <GL/gl.h>
 

@@ -1,12 +1,12 @@
 // Screen and world mapping: pick rays through pixels, visibility of boxes and spheres,
 // and distances from the eye. The queries change no camera state except the probe
 // point and (in the sphere test) the view offset, refreshed from observer and target.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_bounds.h"
-#include "stratix/camera/camera_math.h"
-#include "stratix/camera/camera_objects.h"
-#include "stratix/module/constants.h"
+#include "camera/camera_bounds.h"
+#include "camera/camera_math.h"
+#include "camera/camera_objects.h"
+#include "math/constants.h"
 
 #include <cmath>
 
@@ -14,9 +14,8 @@ namespace stratix {
 
 namespace {
 
-// pi / 180 for the focal length; the cut-off below which a sphere is too small for its
+// The cut-off below which a sphere is too small for its
 // distance; the height of ortho ray origins above the displayed extent's top.
-constexpr double kFocalRadiansPerDegree = 0.017453292519943295;
 constexpr double kTinySphereRatio = 1e-9;
 constexpr double kOrthoOriginLift = 0.1;
 constexpr double kOrthoOriginFactor = 10.0;

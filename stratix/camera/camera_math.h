@@ -3,17 +3,15 @@
 #pragma once
 
 #include "platform/types.h"
+#include "math/constants.h"
 #include "stratix/host/wkspointz.h"
 
 #include <cmath>
 
 namespace stratix::camera_math {
 
-// Half a degree in radians and its inverse, as the field-angle formula uses them (close
-// to, but deliberately not exactly, pi/360 and 360/pi).
-inline constexpr double kHalfDegree = 0.008726647;
-inline constexpr double kDegreesPerHalfRadian = 114.591559025;
-// The half-angle of the default view field angle of 55 degrees (55 * kHalfDegree).
+// The half-angle of the default view field angle of 55 degrees
+// (55 * kHalfDegreeRadiansInexact).
 inline constexpr double kDefaultHalfFieldAngle = 0.479965585;
 inline constexpr double kDefaultViewFieldAngle = 55.0;
 
@@ -22,12 +20,12 @@ inline constexpr double kDefaultViewFieldAngle = 55.0;
 inline double VerticalFieldAngleFromHalf(double halfAngle, LONG width, LONG height) {
   const double w = width;
   const double h = height;
-  return std::atan(h / std::sqrt(w * w + h * h) * std::tan(halfAngle)) * kDegreesPerHalfRadian;
+  return std::atan(h / std::sqrt(w * w + h * h) * std::tan(halfAngle)) * kDegreesPerHalfRadianInexact;
 }
 
 // The vertical field angle for a view field angle in degrees.
 inline double VerticalFieldAngle(double viewFieldAngle, LONG width, LONG height) {
-  return VerticalFieldAngleFromHalf(viewFieldAngle * kHalfDegree, width, height);
+  return VerticalFieldAngleFromHalf(viewFieldAngle * kHalfDegreeRadiansInexact, width, height);
 }
 
 inline WKSPointZ EmptyPoint() {

@@ -3,7 +3,7 @@
 
 #include "platform/com.h"
 #include "platform/ole.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 namespace stratix {
 

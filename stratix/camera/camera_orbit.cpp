@@ -1,7 +1,7 @@
 // Distance, azimuth rotation, orbit about the target (over the poles if asked) and zoom.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_math.h"
+#include "camera/camera_math.h"
 
 #include <algorithm>
 #include <cmath>

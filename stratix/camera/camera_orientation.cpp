@@ -4,10 +4,10 @@
 // Azimuth and inclination are read from the stored view offset (observer - target),
 // which UpdateUpDirection refreshes; setting observer, target or distance alone leaves
 // it as it was.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_math.h"
-#include "stratix/module/constants.h"
+#include "camera/camera_math.h"
+#include "math/constants.h"
 
 #include <cmath>
 

@@ -2,12 +2,12 @@
 // (B zoomed about its centre and moved by the pan), the displayed extent D (W fitted to
 // the viewport's aspect), the ortho scale (pixels per world unit) and the operations that
 // read and set the displayed box.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_bounds.h"
-#include "stratix/camera/camera_gl.h"
-#include "stratix/camera/camera_objects.h"
-#include "stratix/camera/ortho_math.h"
+#include "camera/camera_bounds.h"
+#include "camera/camera_gl.h"
+#include "camera/camera_objects.h"
+#include "camera/ortho_math.h"
 
 #include <cmath>
 #include <limits>

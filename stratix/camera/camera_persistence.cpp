@@ -8,10 +8,10 @@
 //   v2: ortho zoom, pan x, pan y (doubles) |
 //   v3: eye separation, stereo parallax (doubles) | eye order, stereo eye, stereo mode,
 //       stereo format (4 x 32)
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_math.h"
-#include "stratix/host/obcore.h"
+#include "camera/camera_math.h"
+#include "obcore/obcore.h"
 
 #include <cstdint>
 

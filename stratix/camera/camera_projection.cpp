@@ -2,11 +2,11 @@
 // matrix (gluLookAt), the perspective projection with near and far planes fitted to the
 // scene extent, and the keep-near-plane flag with which the camera reports that it kept
 // an exact near plane. All OpenGL calls go to the context the caller made current.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_gl.h"
-#include "stratix/camera/camera_gl_clipping.h"
-#include "stratix/camera/camera_math.h"
+#include "camera/camera_gl.h"
+#include "camera/camera_gl_clipping.h"
+#include "camera/camera_math.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

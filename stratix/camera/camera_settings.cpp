@@ -1,10 +1,10 @@
 // Reads the two depth-buffer settings when a camera is constructed. A value that is
 // missing (or not a DWORD) is written with its default, so the defaults show up in the
 // registry on first use; the camera never writes them afterwards.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_settings.h"
-#include "stratix/host/obcore.h"
+#include "camera/camera_settings.h"
+#include "obcore/obcore.h"
 
 namespace stratix {
 

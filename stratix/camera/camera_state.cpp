@@ -1,9 +1,9 @@
 // The camera's plain state: observer, target, up direction, field values, projection
 // type, colour and the host link.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_math.h"
-#include "stratix/camera/camera_objects.h"
+#include "camera/camera_math.h"
+#include "camera/camera_objects.h"
 #include "stratix/host/scene.h"
 
 #include <cmath>

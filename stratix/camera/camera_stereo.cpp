@@ -1,9 +1,9 @@
 // Stereo pairs: the stereo settings, the off-axis frustum and eye offset of the eye being
 // rendered, and the viewport of that eye (the two halves side by side in mode 2 with
 // format 3). The host renders once per eye, switching the stereo eye between the passes.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_gl.h"
+#include "camera/camera_gl.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,8 @@
 // Walking, dragging, turning, levelling and the vertical exaggeration.
-#include "stratix/camera/camera.h"
+#include "camera/camera.h"
 
-#include "stratix/camera/camera_math.h"
-#include "stratix/module/constants.h"
+#include "camera/camera_math.h"
+#include "math/constants.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The class factory of an ordinary class: one new object per CreateInstance.
 #pragma once
 
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 #include <atomic>
 #include <new>

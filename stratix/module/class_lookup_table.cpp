@@ -1,4 +1,4 @@
-#include "stratix/module/class_lookup_table.h"
+#include "module/class_lookup_table.h"
 
 #include <algorithm>
 

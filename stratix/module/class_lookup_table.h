@@ -2,7 +2,7 @@
 // the class identifier, with linear probing that wraps once past the last bucket.
 #pragma once
 
-#include "stratix/module/object_map_entry.h"
+#include "module/object_map_entry.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,10 +1,9 @@
-// The loaded module: its handle, the module that holds its localized resources, its
-// string table and its object map. Set up when the module is loaded, torn down in
-// reverse order when it is unloaded.
+// The loaded module: its handle and the module that holds its localized resources. The
+// composition root (library/) owns the one instance, set up when the module is loaded and
+// torn down in reverse order when it is unloaded.
 #pragma once
 
-#include "stratix/host/obcore.h"
-#include "stratix/module/object_map.h"
+#include "obcore/obcore.h"
 
 namespace stratix {
 
@@ -16,9 +15,21 @@ HMODULE ResourceModule();
 // String id of the resource module's string table; empty when the id is unknown.
 String LoadResourceString(UINT id);
 
-// The module's classes (stratix/module/class_map.cpp).
-ObjectMap& ModuleObjectMap();
-// The entries of the module's object map, ended by ObjectMapEnd().
-ObjectMapEntry* ModuleClassEntries();
+// The process-attach step: finds the module's handle from an address inside it, announces
+// its string table and picks the resource module. The detach step runs in reverse.
+class LoadedModule {
+ public:
+  explicit LoadedModule(const void* addressInModule);
+  ~LoadedModule();
+  LoadedModule(const LoadedModule&) = delete;
+  LoadedModule& operator=(const LoadedModule&) = delete;
+
+  HMODULE handle() const { return handle_; }
+  HMODULE resources() const { return resources_; }
+
+ private:
+  HMODULE handle_ = nullptr;
+  HMODULE resources_ = nullptr;
+};
 
 }  // namespace stratix

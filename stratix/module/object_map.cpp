@@ -1,4 +1,4 @@
-#include "stratix/module/object_map.h"
+#include "module/object_map.h"
 
 namespace stratix {
 

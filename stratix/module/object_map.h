@@ -3,9 +3,9 @@
 // tests build others over entries of their own.
 #pragma once
 
-#include "stratix/host/obcore.h"
-#include "stratix/module/class_lookup_table.h"
-#include "stratix/module/object_map_entry.h"
+#include "obcore/obcore.h"
+#include "module/class_lookup_table.h"
+#include "module/object_map_entry.h"
 
 #include <atomic>
 #include <memory>

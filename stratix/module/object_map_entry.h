@@ -2,8 +2,8 @@
 // data that registration writes. A map is an array of entries ended by ObjectMapEnd().
 #pragma once
 
-#include "stratix/module/class_factory.h"
-#include "stratix/module/singleton_class_factory.h"
+#include "module/class_factory.h"
+#include "module/singleton_class_factory.h"
 
 #include <initializer_list>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "stratix/interfaces/module.h"
-#include "stratix/module/class_factory.h"
-#include "stratix/module/singleton_instances.h"
+#include "module/class_factory.h"
+#include "module/singleton_instances.h"
 
 namespace stratix {
 

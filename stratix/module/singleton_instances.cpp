@@ -1,6 +1,6 @@
-#include "stratix/module/singleton_instances.h"
+#include "module/singleton_instances.h"
 
-#include "stratix/module/class_factory.h"
+#include "module/class_factory.h"
 
 #include <new>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/kernel.h"
-#include "stratix/module/thread_instance_table.h"
-#include "stratix/module/unknown.h"
+#include "module/thread_instance_table.h"
+#include "module/unknown.h"
 
 namespace stratix {
 

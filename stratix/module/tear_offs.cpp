@@ -1,4 +1,4 @@
-#include "stratix/module/tear_offs.h"
+#include "module/tear_offs.h"
 
 #include "platform/bstr.h"
 #include "platform/kernel.h"

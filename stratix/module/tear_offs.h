@@ -2,7 +2,7 @@
 // holding one internal reference on its owner until its own count reaches 0.
 #pragma once
 
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 namespace stratix {
 

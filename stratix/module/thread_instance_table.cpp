@@ -1,6 +1,6 @@
-#include "stratix/module/thread_instance_table.h"
+#include "module/thread_instance_table.h"
 
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 namespace stratix {
 

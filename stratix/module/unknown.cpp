@@ -1,6 +1,6 @@
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
-#include "stratix/module/tear_offs.h"
+#include "module/tear_offs.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
-#include "stratix/resources/string_table.h"
+#include "resources/string_table.h"
 
-#include "stratix/resources/string_ids.h"
+#include "resources/string_ids.h"
 
 namespace stratix {
 

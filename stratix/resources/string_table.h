@@ -1,7 +1,7 @@
 // The module's string table, announced to the framework when the module is loaded.
 #pragma once
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <span>
 

@@ -2,8 +2,8 @@
 // animation-type category, in the map's order.
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/module.h"
-#include "stratix/module/entry_points.h"
-#include "stratix/module/module.h"
+#include "library/entry_points.h"
+#include "library/library.h"
 
 #include <gtest/gtest.h>
 

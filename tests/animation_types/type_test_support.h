@@ -3,12 +3,12 @@
 // viewers "Main", "Left", "Top" and the layers A, G{B, G2{C}}, D.
 #pragma once
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
-#include "tests/support/scene_stand_ins.h"
+#include "support/scene_stand_ins.h"
 #include "vistaro/model.h"
 
 #include <gtest/gtest.h>

@@ -5,15 +5,15 @@
 
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/bookmark.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/keyframe.h"
-#include "tests/support/camera_readers.h"
-#include "tests/support/geometry.h"
-#include "tests/support/lists.h"
-#include "tests/support/registry_test.h"
-#include "tests/support/streams.h"
+#include "support/camera_readers.h"
+#include "support/geometry.h"
+#include "support/lists.h"
+#include "support/registry_test.h"
+#include "support/streams.h"
 #include "vistaro/model.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "camera_only.h"
 
-#include "tests/support/test_object.h"
+#include "support/test_object.h"
 
 namespace bookmark_test {
 

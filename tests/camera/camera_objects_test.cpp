@@ -1,7 +1,7 @@
 // Creation of outside objects: a failed creation reports its cause and hands out nothing.
 #include "camera_test_support.h"
 
-#include "stratix/camera/camera_objects.h"
+#include "camera/camera_objects.h"
 
 namespace camera_test {
 namespace {

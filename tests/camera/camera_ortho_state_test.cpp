@@ -2,7 +2,7 @@
 // of the top view, and the view is defined once it has an extent.
 #include "camera_test_support.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 namespace camera_test {
 namespace {

@@ -1,9 +1,9 @@
 // The two depth-buffer settings a camera reads from the registry when it is made.
 #include "camera_test_support.h"
-#include "tests/support/camera_settings.h"
+#include "support/camera_settings.h"
 
-#include "stratix/camera/camera.h"
-#include "stratix/host/obcore.h"
+#include "camera/camera.h"
+#include "obcore/obcore.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -4,9 +4,9 @@
 
 #include "platform/com.h"
 #include "stratix/interfaces/camera.h"
-#include "tests/support/camera_factory.h"
-#include "tests/support/camera_readers.h"
-#include "tests/support/geometry.h"
+#include "support/camera_factory.h"
+#include "support/camera_readers.h"
+#include "support/geometry.h"
 
 #include <gtest/gtest.h>
 

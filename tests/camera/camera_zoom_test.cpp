@@ -2,8 +2,8 @@
 // distance, and the vertical field angle that follows the viewport.
 #include "camera_test_support.h"
 
-#include "stratix/camera/camera.h"
-#include "stratix/host/obcore.h"
+#include "camera/camera.h"
+#include "obcore/obcore.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The camera GL tests share one headless context, made when the tests start running (not
 // when they are only listed); Mesa's shader cache goes to a scratch directory.
 #include "gl_test_support.h"
-#include "tests/support/test_main.h"
+#include "support/test_main.h"
 
 int main(int argc, char** argv) {
   return test_support::RunTests(argc, argv,

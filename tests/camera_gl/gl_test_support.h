@@ -8,9 +8,9 @@
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 #include "stratix/interfaces/camera.h"
-#include "tests/support/camera_factory.h"
-#include "tests/support/camera_settings.h"
-#include "tests/support/geometry.h"
+#include "support/camera_factory.h"
+#include "support/camera_settings.h"
+#include "support/geometry.h"
 
 #include <gtest/gtest.h>
 

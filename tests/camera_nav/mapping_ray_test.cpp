@@ -2,7 +2,7 @@
 // given in pixels, and the ray with its origin.
 #include "nav_support.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "nav_support.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
 
 namespace nav_test {

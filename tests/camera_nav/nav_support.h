@@ -7,9 +7,9 @@
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
-#include "tests/support/camera_factory.h"
-#include "tests/support/camera_readers.h"
-#include "tests/support/geometry.h"
+#include "support/camera_factory.h"
+#include "support/camera_readers.h"
+#include "support/geometry.h"
 
 #include <gtest/gtest.h>
 

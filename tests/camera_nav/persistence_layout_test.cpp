@@ -4,7 +4,7 @@
 #include "stream_bytes.h"
 
 #include "platform/memstream.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/document_version.h"
 

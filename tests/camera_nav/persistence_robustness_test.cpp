@@ -5,10 +5,10 @@
 #include "stream_bytes.h"
 
 #include "platform/memstream.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
-#include "stratix/module/entry_points.h"
-#include "tests/support/test_object.h"
+#include "library/entry_points.h"
+#include "support/test_object.h"
 
 #include <cmath>
 #include <random>

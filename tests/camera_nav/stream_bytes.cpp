@@ -1,7 +1,7 @@
 #include "stream_bytes.h"
 
 #include "platform/memstream.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/com.h"
 #include "stratix/host/wkspointz.h"
-#include "tests/support/streams.h"
+#include "support/streams.h"
 
 #include <cstdint>
 #include <vector>

@@ -178,7 +178,8 @@ TEST(ContractIdentifiers, LiteralsInHeadersAreDistinct) {
       "[0-9A-Fa-f]{12})\"");
   std::map<std::string, std::string> seen;
   std::size_t headers = 0;
-  for (const char* dir : {"platform", "stratix/host", "stratix/interfaces"}) {
+  for (const char* dir :
+       {"platform/include/platform", "stratix/include/stratix/host", "stratix/include/stratix/interfaces"}) {
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(STRATIX_SOURCE_DIR) / dir)) {
       if (entry.path().extension() != ".h") continue;

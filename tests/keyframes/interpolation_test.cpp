@@ -1,9 +1,9 @@
 // The interpolation helpers: edge cases as tables, the shape of the Bezier curve, and the
 // point-object helpers.
-#include "stratix/bookmarks/interpolation.h"
+#include "animation/keyframes/interpolation.h"
 
 #include "keyframe_test_support.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <cmath>
 

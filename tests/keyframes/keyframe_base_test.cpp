@@ -1,8 +1,8 @@
 // The common keyframe part through the test keyframe class: typed access by the type's
 // table, the IKxKeyframe forwarding, the Interpolate outline and the class hooks.
 #include "keyframe_test_support.h"
-#include "stratix/bookmarks/interpolation.h"
-#include "stratix/host/obcore.h"
+#include "animation/keyframes/interpolation.h"
+#include "obcore/obcore.h"
 #include "test_keyframe.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "keyframe_test_support.h"
 
-#include "stratix/host/obcore.h"
-#include "stratix/module/entry_points.h"
-#include "stratix/module/unknown.h"
+#include "obcore/obcore.h"
+#include "library/entry_points.h"
+#include "module/unknown.h"
 #include "test_keyframe.h"
 
 namespace keyframe_test {

@@ -8,9 +8,9 @@
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/keyframe.h"
-#include "tests/support/borrowed_variant.h"
-#include "tests/support/geometry.h"
-#include "tests/support/lists.h"
+#include "support/borrowed_variant.h"
+#include "support/geometry.h"
+#include "support/lists.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // classes and animation types, created by class identifier as a host does. A class that
 // is not in the library's object map yet is skipped.
 #include "keyframe_test_support.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
 #include "test_keyframe.h"
 

@@ -1,9 +1,9 @@
 #include "test_keyframe.h"
 
-#include "stratix/animation/types/value_conversion.h"
-#include "stratix/bookmarks/interpolation.h"
-#include "stratix/host/obcore.h"
-#include "stratix/module/object_map.h"
+#include "animation/keyframes/value_conversion.h"
+#include "animation/keyframes/interpolation.h"
+#include "obcore/obcore.h"
+#include "module/object_map.h"
 
 #include <cmath>
 

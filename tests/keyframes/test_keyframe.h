@@ -18,7 +18,7 @@
 // counts as changed once Position was interpolated.
 #pragma once
 
-#include "stratix/animation/types/keyframe_base.h"
+#include "animation/keyframes/keyframe_base.h"
 #include "stratix/interfaces/animation_type.h"
 
 #include <array>

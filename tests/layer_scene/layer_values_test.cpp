@@ -1,7 +1,7 @@
 // The layer keyframe's own values: defaults, points held as the keyframe's own copies,
 // the transparency without range check, and IClone (Assign, IsEqual, Clone).
 #include "layer_scene_support.h"
-#include "tests/support/test_object.h"
+#include "support/test_object.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
 // ClassFactory<T>: what CreateInstance leaves behind for each kind of request.
-#include "stratix/module/class_factory.h"
+#include "module/class_factory.h"
 #include "test_classes.h"
 #include "test_support.h"
 

@@ -2,8 +2,9 @@
 #include "platform/ole.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
-#include "stratix/module/entry_points.h"
-#include "stratix/module/module.h"
+#include "library/entry_points.h"
+#include "library/library.h"
+#include "module/module.h"
 #include "test_classes.h"
 #include "test_support.h"
 

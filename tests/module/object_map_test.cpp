@@ -1,6 +1,6 @@
 // ObjectMap: the class lookup (hashed and scanned), the singleton list, the unload rules
 // and the release of the factories, on maps of test-only classes.
-#include "stratix/module/object_map.h"
+#include "module/object_map.h"
 #include "test_classes.h"
 #include "test_support.h"
 

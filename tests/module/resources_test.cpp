@@ -1,9 +1,9 @@
 // The string table as loaded through the module's resource module, and the module
 // constants.
-#include "stratix/module/constants.h"
-#include "stratix/module/module.h"
-#include "stratix/resources/string_ids.h"
-#include "stratix/resources/version.h"
+#include "math/constants.h"
+#include "module/module.h"
+#include "resources/string_ids.h"
+#include "resources/version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SingletonClassFactory<T>: one instance per thread, kept by the factory until the thread
 // releases it while unused.
-#include "stratix/module/singleton_class_factory.h"
+#include "module/singleton_class_factory.h"
 #include "test_classes.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/com.h"
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 #include <atomic>
 #include <new>

@@ -1,5 +1,5 @@
 // Runs the module tests against a registry of their own in a fresh temporary directory.
-#include "tests/support/test_main.h"
+#include "support/test_main.h"
 
 int main(int argc, char** argv) {
   return test_support::RunTests(argc, argv, {.name = "stratix-module"});

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "tests/support/test_main.h"
+#include "support/test_main.h"
 
 #include <filesystem>
 #include <fstream>

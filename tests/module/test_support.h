@@ -1,7 +1,7 @@
 // Shared test helpers: the leak check of every module test and the registry's files.
 #pragma once
 
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "platform/bstr.h"
 #include "platform/ole.h"
 #include "platform/registry.h"
-#include "stratix/host/obcore.h"
-#include "stratix/module/class_factory.h"
+#include "obcore/obcore.h"
+#include "module/class_factory.h"
 #include "test_classes.h"
 #include "test_support.h"
 

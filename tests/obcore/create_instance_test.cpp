@@ -1,7 +1,7 @@
 // Object creation: the framework's own classes, in-process providers, registry servers.
 #include "test_server.h"
 #include "test_support.h"
-#include "tests/support/test_main.h"
+#include "support/test_main.h"
 
 #include <dlfcn.h>
 

@@ -3,7 +3,7 @@
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 #include "test_server.h"
-#include "tests/support/test_object.h"
+#include "support/test_object.h"
 
 namespace {
 

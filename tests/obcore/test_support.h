@@ -1,9 +1,9 @@
 // Shared helpers of the framework tests: streams, bytes and the test registry.
 #pragma once
 
-#include "outside/obcore/src/com_object.h"
-#include "stratix/host/obcore.h"
-#include "tests/support/streams.h"
+#include "../../outside/obcore/src/com_object.h"
+#include "obcore/obcore.h"
+#include "support/streams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Number <-> text under the user's locale (LC_NUMERIC as the environment names it).
 #include "platform/bstr.h"
-#include "platform/src/number_text.h"
+#include "../../platform/src/number_text.h"
 #include "platform/variant.h"
 
 #include <gtest/gtest.h>

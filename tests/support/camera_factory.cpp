@@ -1,7 +1,7 @@
-#include "tests/support/camera_factory.h"
+#include "camera_factory.h"
 
 #include "stratix/interfaces/classes.h"
-#include "stratix/module/entry_points.h"
+#include "library/entry_points.h"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 
 #include "platform/com.h"
 #include "stratix/interfaces/camera.h"
-#include "tests/support/registry_test.h"
+#include "registry_test.h"
 
 namespace test_support {
 

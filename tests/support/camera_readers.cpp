@@ -1,4 +1,4 @@
-#include "tests/support/camera_readers.h"
+#include "camera_readers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stratix/interfaces/camera.h"
-#include "tests/support/geometry.h"
+#include "geometry.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
-#include "tests/support/camera_settings.h"
+#include "camera_settings.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <gtest/gtest.h>
 

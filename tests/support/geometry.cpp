@@ -1,6 +1,6 @@
-#include "tests/support/geometry.h"
+#include "geometry.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <gtest/gtest.h>
 

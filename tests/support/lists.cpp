@@ -1,6 +1,6 @@
-#include "tests/support/lists.h"
+#include "lists.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <gtest/gtest.h>
 

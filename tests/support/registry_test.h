@@ -2,7 +2,7 @@
 // for each test, removed afterwards (the variable gets back its earlier value).
 #pragma once
 
-#include "tests/support/scratch_dir.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/scene_graph.h"
+#include "scene_graph.h"
 
 #include <gtest/gtest.h>
 

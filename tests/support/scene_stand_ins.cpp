@@ -1,6 +1,6 @@
-#include "tests/support/scene_stand_ins.h"
+#include "scene_stand_ins.h"
 
-#include "tests/support/test_object.h"
+#include "test_object.h"
 
 namespace test_support {
 

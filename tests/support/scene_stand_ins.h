@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/com.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/host/scene.h"
 
 namespace test_support {

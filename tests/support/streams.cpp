@@ -1,4 +1,4 @@
-#include "tests/support/streams.h"
+#include "streams.h"
 
 #include "platform/kernel.h"
 #include "platform/memstream.h"

@@ -1,6 +1,6 @@
-#include "tests/support/test_main.h"
+#include "test_main.h"
 
-#include "tests/support/scratch_dir.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Runs the host model tests against a registry of their own in a fresh temporary
 // directory (the library's camera reads its settings from it).
-#include "tests/support/test_main.h"
+#include "support/test_main.h"
 
 int main(int argc, char** argv) {
   return test_support::RunTests(argc, argv, {.name = "vistaro-tests"});

@@ -3,9 +3,9 @@
 // "Top".
 #pragma once
 
-#include "stratix/host/obcore.h"
-#include "tests/support/geometry.h"
-#include "tests/support/scene_graph.h"
+#include "obcore/obcore.h"
+#include "support/geometry.h"
+#include "support/scene_graph.h"
 #include "vistaro/model.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // BString: an owned BSTR.
 #include "platform/text.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <memory>
 #include <utility>

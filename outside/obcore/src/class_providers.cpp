@@ -2,7 +2,7 @@
 // classes through a DllGetClassObject-shaped function.
 #include "resolve.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <algorithm>
 #include <mutex>

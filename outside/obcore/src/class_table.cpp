@@ -3,7 +3,7 @@
 #include "classes.h"
 #include "com_object.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 namespace obcore {
 namespace {

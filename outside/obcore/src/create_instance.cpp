@@ -2,7 +2,7 @@
 // platform's, then in-process providers, then the registry) and asks it for the object.
 #include "resolve.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 namespace {
 

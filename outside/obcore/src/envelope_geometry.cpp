@@ -9,7 +9,7 @@
 #include "clone_support.h"
 #include "geometry_fields.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <limits>
 

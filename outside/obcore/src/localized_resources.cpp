@@ -1,6 +1,6 @@
 // ZEPHRALocale::LoadLocalizedRes: the resource module for the user's language, a
 // shared library "<dir>/<stem>.<language>.so" beside the module "<dir>/<stem>.so".
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <cstdlib>
 #include <string>

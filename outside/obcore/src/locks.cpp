@@ -1,5 +1,5 @@
 // ObCriticalSection: a recursive lock over the platform's critical section.
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 ObCriticalSection::ObCriticalSection(DWORD spinCount) {
   InitializeCriticalSectionAndSpinCount(&section_, spinCount);

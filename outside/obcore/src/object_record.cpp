@@ -6,7 +6,7 @@
 #include "stream_util.h"
 
 #include "platform/memstream.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <algorithm>
 #include <vector>

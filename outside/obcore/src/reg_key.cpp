@@ -1,7 +1,7 @@
 // CRegKey: an owned registry key over the platform's registry functions.
 #include "registry_util.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include "registry_util.h"
 #include "resolve.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <map>
 #include <mutex>

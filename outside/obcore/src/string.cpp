@@ -4,7 +4,7 @@
 #include "string_table.h"
 
 #include "platform/text.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <algorithm>
 #include <bit>

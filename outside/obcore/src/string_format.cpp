@@ -7,7 +7,7 @@
 // and precision as digits or '*'. An unknown conversion, or a directive cut off by
 // the end of the format, is copied as it stands and consumes no argument.
 #include "platform/text.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <charconv>
 #include <cmath>

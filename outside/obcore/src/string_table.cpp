@@ -1,6 +1,6 @@
 #include "string_table.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <map>
 #include <mutex>

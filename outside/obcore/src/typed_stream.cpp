@@ -2,7 +2,7 @@
 // version a stream is written for.
 #include "stream_util.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <bit>
 #include <cstring>

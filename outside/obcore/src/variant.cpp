@@ -1,5 +1,5 @@
 // Variant: an owned VARIANT.
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 Variant::Variant() { VariantInit(&v_); }
 

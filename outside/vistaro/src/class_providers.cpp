@@ -3,7 +3,7 @@
 // providers, and withdraws them when it is unloaded.
 #include "transparency_filter.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 // The library's entry point (libstratix.so).
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out);

@@ -1,6 +1,6 @@
 #include "geometry_objects.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <cmath>
 

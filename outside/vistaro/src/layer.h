@@ -10,7 +10,7 @@
 #include "symbol.h"
 
 #include "platform/bstr.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/host/scene.h"
 #include "vistaro/interfaces.h"
 #include "vistaro/model.h"

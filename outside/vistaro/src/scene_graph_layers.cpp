@@ -4,7 +4,7 @@
 #include "layer.h"
 #include "transform_node.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 namespace vistaro {
 

@@ -4,8 +4,9 @@
 
 #include "com_object.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/host/scene.h"
+#include "stratix/interfaces/camera.h"
 #include "vistaro/interfaces.h"
 
 namespace vistaro {

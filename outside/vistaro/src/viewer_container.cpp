@@ -1,6 +1,7 @@
 #include "viewer_container.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
+#include "stratix/interfaces/camera.h"
 
 namespace vistaro {
 

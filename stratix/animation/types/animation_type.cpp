@@ -1,9 +1,9 @@
 // What every animation type shares: identity, the property table, the enumeration and the
 // forwarding of the container-neutral and editor interfaces.
-#include "stratix/animation/types/animation_type.h"
+#include "animation/types/animation_type.h"
 
-#include "stratix/animation/types/value_conversion.h"
-#include "stratix/module/module.h"
+#include "animation/keyframes/value_conversion.h"
+#include "module/module.h"
 
 namespace stratix {
 

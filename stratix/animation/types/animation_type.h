@@ -9,10 +9,10 @@
 // each reach the operation their name says.
 #pragma once
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/keyframe.h"
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 #include <span>
 #include <vector>

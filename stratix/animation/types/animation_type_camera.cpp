@@ -1,11 +1,11 @@
-#include "stratix/animation/types/animation_type_camera.h"
+#include "animation/types/animation_type_camera.h"
 
-#include "stratix/animation/types/animation_type_objects.h"
-#include "stratix/animation/types/call_guard.h"
+#include "animation/types/animation_type_objects.h"
+#include "module/call_guard.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
-#include "stratix/module/module.h"
-#include "stratix/resources/string_ids.h"
+#include "module/module.h"
+#include "resources/string_ids.h"
 
 namespace stratix {
 

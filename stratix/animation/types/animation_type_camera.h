@@ -3,7 +3,7 @@
 // properties, the projection type enumerated; keyframes are Bookmark3D objects.
 #pragma once
 
-#include "stratix/animation/types/animation_type.h"
+#include "animation/types/animation_type.h"
 
 namespace stratix {
 

@@ -1,9 +1,9 @@
-#include "stratix/animation/types/animation_type_layer.h"
+#include "animation/types/animation_type_layer.h"
 
-#include "stratix/animation/types/animation_type_objects.h"
-#include "stratix/animation/types/transform_node.h"
+#include "animation/types/animation_type_objects.h"
+#include "animation/types/transform_node.h"
 #include "stratix/interfaces/classes.h"
-#include "stratix/resources/string_ids.h"
+#include "resources/string_ids.h"
 
 namespace stratix {
 

@@ -3,7 +3,7 @@
 // LayerKeyframe objects. ResetObject returns a layer to its unanimated transform.
 #pragma once
 
-#include "stratix/animation/types/animation_type.h"
+#include "animation/types/animation_type.h"
 
 namespace stratix {
 

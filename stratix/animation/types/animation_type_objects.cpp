@@ -1,6 +1,7 @@
-#include "stratix/animation/types/animation_type_objects.h"
+#include "animation/types/animation_type_objects.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
+#include "stratix/interfaces/camera.h"
 
 namespace stratix {
 

@@ -1,9 +1,9 @@
-#include "stratix/animation/types/animation_type_scene.h"
+#include "animation/types/animation_type_scene.h"
 
-#include "stratix/animation/types/animation_type_objects.h"
+#include "animation/types/animation_type_objects.h"
 #include "stratix/interfaces/classes.h"
-#include "stratix/module/module.h"
-#include "stratix/resources/string_ids.h"
+#include "module/module.h"
+#include "resources/string_ids.h"
 
 namespace stratix {
 

@@ -2,7 +2,7 @@
 // keyframes are SceneKeyframe objects.
 #pragma once
 
-#include "stratix/animation/types/animation_type.h"
+#include "animation/types/animation_type.h"
 
 namespace stratix {
 

@@ -15,7 +15,7 @@
 //                                     integer blends, owned value objects)
 #pragma once
 
-#include "stratix/animation/types/keyframe_base.h"
+#include "animation/keyframes/keyframe_base.h"
 #include "stratix/interfaces/classes.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // The layer keyframe on a whole layer: applying every active property, capturing
 // visibility and transparency, and the refresh that completes a playback frame.
-#include "stratix/animation/types/layer_keyframe.h"
+#include "animation/types/layer_keyframe.h"
 
-#include "stratix/bookmarks/interpolation.h"
+#include "animation/keyframes/interpolation.h"
 
 namespace stratix {
 

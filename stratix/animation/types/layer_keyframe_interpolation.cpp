@@ -6,9 +6,9 @@
 // always linear; translation, scale and centre follow a line on simple segments and a
 // Bezier curve through the neighbours otherwise; rotation angles take the short way round
 // and are eased on curved segments.
-#include "stratix/animation/types/layer_keyframe.h"
+#include "animation/types/layer_keyframe.h"
 
-#include "stratix/animation/types/layer_keyframe_shared.h"
+#include "animation/types/layer_keyframe_shared.h"
 
 namespace stratix {
 

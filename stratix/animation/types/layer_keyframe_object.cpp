@@ -1,8 +1,8 @@
 // The layer and scene graph a layer keyframe operation works on, and the transform node
 // under the layer's node that carries the layer's placement.
-#include "stratix/animation/types/layer_keyframe.h"
+#include "animation/types/layer_keyframe.h"
 
-#include "stratix/animation/types/transform_node.h"
+#include "animation/types/transform_node.h"
 
 namespace stratix::layer_keyframe {
 

@@ -1,4 +1,4 @@
-#include "stratix/animation/types/layer_keyframe_shared.h"
+#include "animation/types/layer_keyframe_shared.h"
 
 #include <cmath>
 #include <limits>

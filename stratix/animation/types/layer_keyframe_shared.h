@@ -6,7 +6,7 @@
 
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // channel the host draws a layer's transparency with, in a fixed order: the layer's
 // drawing marked dirty, its symbols (twice), its scene-graph node, its display filter and
 // the layer's own transparency. Optional host interfaces that are missing skip their step.
-#include "stratix/animation/types/layer_keyframe.h"
+#include "animation/types/layer_keyframe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The class: construction with its defaults, the typed values and the IClone values.
-#include "stratix/animation/types/scene_keyframe.h"
+#include "animation/types/scene_keyframe.h"
 
-#include "stratix/animation/types/layer_keyframe_shared.h"
+#include "animation/types/layer_keyframe_shared.h"
 
 #include <cmath>
 

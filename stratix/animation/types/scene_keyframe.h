@@ -11,7 +11,8 @@
 //   scene_keyframe_color.cpp          the colour channel conversions
 #pragma once
 
-#include "stratix/animation/types/keyframe_base.h"
+#include "animation/keyframes/keyframe_base.h"
+#include "math/constants.h"
 #include "stratix/interfaces/classes.h"
 
 #include <span>
@@ -26,9 +27,6 @@ inline constexpr LONG kSunInclination = 2;
 inline constexpr LONG kSunContrast = 3;
 inline constexpr LONG kBackgroundColor = 4;
 inline constexpr LONG kPropertyCount = 5;
-
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // object must be VT_UNKNOWN holding an object that answers IHostScene and scene non-null
 // (otherwise E_INVALIDARG); the scene graph is the object's (E_FAIL when it has none).

@@ -1,9 +1,9 @@
 // The scene keyframe on the whole scene graph: applying every active property, capturing
 // the scene graph's settings, and the refresh that ends a playback frame.
-#include "stratix/animation/types/scene_keyframe.h"
+#include "animation/types/scene_keyframe.h"
 
-#include "stratix/animation/types/layer_keyframe_shared.h"
-#include "stratix/animation/types/scene_keyframe_color.h"
+#include "animation/types/layer_keyframe_shared.h"
+#include "animation/types/scene_keyframe_color.h"
 
 namespace stratix {
 

@@ -1,6 +1,6 @@
-#include "stratix/animation/types/scene_keyframe_color.h"
+#include "animation/types/scene_keyframe_color.h"
 
-#include "stratix/animation/types/layer_keyframe_shared.h"
+#include "animation/types/layer_keyframe_shared.h"
 
 namespace stratix::scene_color {
 

@@ -6,9 +6,9 @@
 // The sun direction is built in a working vector, a copy of this keyframe's own, so that
 // the azimuth and the inclination of one frame combine and the keyframe's vector stays
 // as it was; RefreshObject drops the working vector at the end of the frame.
-#include "stratix/animation/types/layer_keyframe_shared.h"
-#include "stratix/animation/types/scene_keyframe.h"
-#include "stratix/animation/types/scene_keyframe_color.h"
+#include "animation/types/layer_keyframe_shared.h"
+#include "animation/types/scene_keyframe.h"
+#include "animation/types/scene_keyframe_color.h"
 
 namespace stratix {
 
@@ -29,7 +29,7 @@ HRESULT SunAngle(const SceneKeyframe& keyframe, LONG property, double& value) {
   const HRESULT hr =
       property == kSunAzimuth ? sun->GetAzimuth(&radians) : sun->GetInclination(&radians);
   if (FAILED(hr)) return hr;
-  value = property == kSunAzimuth ? radians * kDegreesPerRadian : radians;
+  value = property == kSunAzimuth ? radians * DegreesPerRadian : radians;
   return S_OK;
 }
 

@@ -1,4 +1,4 @@
-#include "stratix/animation/types/transform_node.h"
+#include "animation/types/transform_node.h"
 
 namespace stratix {
 

@@ -2,7 +2,7 @@
 
 #include "recording_object.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "vistaro/interfaces.h"
 
 #include <charconv>

@@ -61,13 +61,13 @@
 // IKeyframeObject, which every KeyframeBase answers.
 #pragma once
 
-#include "stratix/animation/types/call_guard.h"
-#include "stratix/animation/types/keyframe_state.h"
-#include "stratix/animation/types/value_conversion.h"
-#include "stratix/bookmarks/interpolation.h"
-#include "stratix/host/obcore.h"
+#include "module/call_guard.h"
+#include "animation/keyframes/keyframe_state.h"
+#include "animation/keyframes/value_conversion.h"
+#include "animation/keyframes/interpolation.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/keyframe.h"
-#include "stratix/module/unknown.h"
+#include "module/unknown.h"
 
 #include <span>
 

@@ -1,8 +1,8 @@
 // Number <-> text of the value conversion: the framework's VARIANT conversions under the
 // user's default locale.
-#include "stratix/animation/types/value_conversion.h"
+#include "animation/keyframes/value_conversion.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 namespace stratix::value_conversion {
 

@@ -1,6 +1,6 @@
-#include "stratix/animation/types/value_components.h"
+#include "animation/keyframes/value_components.h"
 
-#include "stratix/resources/string_ids.h"
+#include "resources/string_ids.h"
 
 #include <array>
 

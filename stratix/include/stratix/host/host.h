@@ -4,6 +4,5 @@
 
 #include "stratix/host/animation.h"
 #include "stratix/host/geometry.h"
-#include "stratix/host/obcore.h"
 #include "stratix/host/scene.h"
 #include "stratix/host/wkspointz.h"

@@ -1,6 +1,6 @@
-#include "stratix/module/entry_points.h"
+#include "library/entry_points.h"
 
-#include "stratix/module/module.h"
+#include "library/library.h"
 
 HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   return stratix::ModuleObjectMap().GetClassObject(clsid, iid, out);

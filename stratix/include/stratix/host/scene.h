@@ -6,9 +6,12 @@
 #include "platform/com.h"
 #include "stratix/host/animation.h"
 #include "stratix/host/geometry.h"
-#include "stratix/interfaces/camera.h"
 
+// The library's interfaces that the host hands around without calling; a caller that calls
+// them includes their headers.
 struct IKxAnimationType;  // stratix/interfaces/animation_type.h
+struct ICamera;           // stratix/interfaces/camera.h
+struct ICamera3;          // stratix/interfaces/camera.h
 struct IHostSceneGraph;
 struct IHostLayerEnum;
 struct IHostLayer;

@@ -1,8 +1,8 @@
 // The keyframe side of the value conversion, as VARIANTs (IKxKeyframe GetPropertyValue /
 // SetPropertyValue).
-#include "stratix/animation/types/call_guard.h"
-#include "stratix/animation/types/value_conversion.h"
-#include "stratix/animation/types/value_property.h"
+#include "module/call_guard.h"
+#include "animation/keyframes/value_conversion.h"
+#include "animation/keyframes/value_property.h"
 
 namespace stratix::value_conversion {
 

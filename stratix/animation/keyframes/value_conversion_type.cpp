@@ -1,12 +1,12 @@
 // The type side of the value conversion (IKxAnimationTypeUI): components, their captions
 // and the closed lists of value texts.
-#include "stratix/animation/types/call_guard.h"
-#include "stratix/animation/types/value_components.h"
-#include "stratix/animation/types/value_conversion.h"
-#include "stratix/animation/types/value_property.h"
-#include "stratix/host/obcore.h"
-#include "stratix/module/module.h"
-#include "stratix/resources/string_ids.h"
+#include "module/call_guard.h"
+#include "animation/keyframes/value_components.h"
+#include "animation/keyframes/value_conversion.h"
+#include "animation/keyframes/value_property.h"
+#include "obcore/obcore.h"
+#include "module/module.h"
+#include "resources/string_ids.h"
 
 #include <cstdint>
 

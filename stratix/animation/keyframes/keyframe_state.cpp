@@ -1,6 +1,6 @@
-#include "stratix/animation/types/keyframe_state.h"
+#include "animation/keyframes/keyframe_state.h"
 
-#include "stratix/animation/types/call_guard.h"
+#include "module/call_guard.h"
 
 namespace stratix {
 

@@ -1,6 +1,6 @@
-#include "stratix/bookmarks/interpolation.h"
+#include "animation/keyframes/interpolation.h"
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 
 #include <cmath>
 

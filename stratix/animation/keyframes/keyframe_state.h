@@ -3,7 +3,7 @@
 // operations of IKeyframe on that state (name, time stamp, active flags).
 #pragma once
 
-#include "stratix/host/obcore.h"
+#include "obcore/obcore.h"
 #include "stratix/interfaces/keyframe.h"
 
 #include <span>

@@ -1,4 +1,4 @@
-#include "stratix/animation/types/value_property.h"
+#include "animation/keyframes/value_property.h"
 
 namespace stratix::value_conversion {
 

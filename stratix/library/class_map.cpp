@@ -1,14 +1,14 @@
 // The module's classes, in map order. Registration and the class lookup both walk this
 // table; each class has a fixed class identifier (stratix/interfaces/classes.h).
-#include "stratix/animation/types/animation_type_camera.h"
-#include "stratix/animation/types/animation_type_layer.h"
-#include "stratix/animation/types/animation_type_scene.h"
-#include "stratix/animation/types/layer_keyframe.h"
-#include "stratix/animation/types/scene_keyframe.h"
-#include "stratix/bookmarks/bookmark.h"
-#include "stratix/camera/camera.h"
+#include "animation/types/animation_type_camera.h"
+#include "animation/types/animation_type_layer.h"
+#include "animation/types/animation_type_scene.h"
+#include "animation/types/layer_keyframe.h"
+#include "animation/types/scene_keyframe.h"
+#include "bookmarks/bookmark.h"
+#include "camera/camera.h"
 #include "stratix/interfaces/classes.h"
-#include "stratix/module/module.h"
+#include "library/library.h"
 
 namespace stratix {
 
