@@ -14,10 +14,10 @@ constexpr std::size_t kPrefix = sizeof(DWORD);
 // Prefix plus a NUL OLECHAR, plus one byte so an odd byte length still ends in a whole NUL.
 constexpr std::size_t kOverhead = kPrefix + sizeof(OLECHAR) + 1;
 
-char* block_of(BSTR text) { return reinterpret_cast<char*>(text) - kPrefix; }
+char* BlockOf(BSTR text) { return reinterpret_cast<char*>(text) - kPrefix; }
 
 // Allocates a BSTR of byteLength bytes, copying bytes when given, zero-filling otherwise.
-BSTR allocate(const void* bytes, std::size_t byteLength) {
+BSTR Allocate(const void* bytes, std::size_t byteLength) {
   if (byteLength > std::numeric_limits<DWORD>::max() - kOverhead) return nullptr;
   char* block = static_cast<char*>(std::malloc(kPrefix + byteLength + sizeof(OLECHAR) + 1));
   if (!block) return nullptr;
@@ -36,21 +36,21 @@ BSTR allocate(const void* bytes, std::size_t byteLength) {
 
 BSTR SysAllocString(const OLECHAR* text) {
   if (!text) return nullptr;
-  return allocate(text, platform::wide_length(text) * sizeof(OLECHAR));
+  return Allocate(text, platform::WideLength(text) * sizeof(OLECHAR));
 }
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
-  return allocate(text, std::size_t(length) * sizeof(OLECHAR));
+  return Allocate(text, std::size_t(length) * sizeof(OLECHAR));
 }
 
 BSTR SysAllocStringByteLen(const char* bytes, UINT byteLength) {
-  return allocate(bytes, byteLength);
+  return Allocate(bytes, byteLength);
 }
 
 INT SysReAllocString(BSTR* target, const OLECHAR* text) {
   if (!target) return FALSE;
   // Allocate first: text may point into the string being replaced.
-  BSTR copy = allocate(text, platform::wide_length(text) * sizeof(OLECHAR));
+  BSTR copy = Allocate(text, platform::WideLength(text) * sizeof(OLECHAR));
   if (!copy) return FALSE;
   SysFreeString(*target);
   *target = copy;
@@ -60,12 +60,12 @@ INT SysReAllocString(BSTR* target, const OLECHAR* text) {
 UINT SysStringByteLen(BSTR text) {
   if (!text) return 0;
   DWORD length;
-  std::memcpy(&length, block_of(text), sizeof length);
+  std::memcpy(&length, BlockOf(text), sizeof length);
   return length;
 }
 
 UINT SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(OLECHAR); }
 
 void SysFreeString(BSTR text) {
-  if (text) std::free(block_of(text));
+  if (text) std::free(BlockOf(text));
 }

@@ -17,22 +17,22 @@ namespace {
 using platform::detail::ComObject;
 namespace reg = platform::registry;
 
-std::u16string guid_text(REFGUID guid) {
+std::u16string GuidText(REFGUID guid) {
   OLECHAR text[39];
   StringFromGUID2(guid, text, 39);
   return text;
 }
 
-std::u16string hex_text(LCID lcid) {
+std::u16string HexText(LCID lcid) {
   char text[16];
   std::snprintf(text, sizeof text, "%x", unsigned(lcid));
   return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
-HRESULT from_registry(LONG error) { return HRESULT_FROM_WIN32(error); }
+HRESULT FromRegistry(LONG error) { return HRESULT_FROM_WIN32(error); }
 
 template <class F>
-HRESULT guarded(F&& body) {
+HRESULT Guarded(F&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
@@ -48,15 +48,15 @@ class CategoryManager final : public ComObject<ICatRegister> {
 
   HRESULT RegisterCategories(ULONG count, CATEGORYINFO* infos) override {
     if (count && !infos) return E_POINTER;
-    return guarded([&] {
+    return Guarded([&] {
       for (ULONG i = 0; i < count; ++i) {
         const OLECHAR* text = infos[i].szDescription;
         std::u16string description(text, std::char_traits<OLECHAR>::find(text, 128, 0)
                                              ? std::char_traits<OLECHAR>::length(text)
                                              : 128);
-        const LONG e = reg::write_text(HKEY_CLASSES_ROOT, category_key(infos[i].catid),
-                                       hex_text(infos[i].lcid), description);
-        if (e != ERROR_SUCCESS) return from_registry(e);
+        const LONG e = reg::WriteText(HKEY_CLASSES_ROOT, CategoryKey(infos[i].catid),
+                                       HexText(infos[i].lcid), description);
+        if (e != ERROR_SUCCESS) return FromRegistry(e);
       }
       return S_OK;
     });
@@ -64,58 +64,58 @@ class CategoryManager final : public ComObject<ICatRegister> {
 
   HRESULT UnRegisterCategories(ULONG count, CATID* catids) override {
     if (count && !catids) return E_POINTER;
-    return guarded([&] {
+    return Guarded([&] {
       for (ULONG i = 0; i < count; ++i)
-        if (LONG e = reg::delete_tree(HKEY_CLASSES_ROOT, category_key(catids[i])); e != ERROR_SUCCESS)
-          return from_registry(e);
+        if (LONG e = reg::DeleteTree(HKEY_CLASSES_ROOT, CategoryKey(catids[i])); e != ERROR_SUCCESS)
+          return FromRegistry(e);
       return S_OK;
     });
   }
 
   HRESULT RegisterClassImplCategories(REFCLSID clsid, ULONG count, CATID* catids) override {
-    return register_class(clsid, u"Implemented Categories", count, catids);
+    return RegisterClass(clsid, u"Implemented Categories", count, catids);
   }
   HRESULT UnRegisterClassImplCategories(REFCLSID clsid, ULONG count, CATID* catids) override {
-    return unregister_class(clsid, u"Implemented Categories", count, catids);
+    return UnregisterClass(clsid, u"Implemented Categories", count, catids);
   }
   HRESULT RegisterClassReqCategories(REFCLSID clsid, ULONG count, CATID* catids) override {
-    return register_class(clsid, u"Required Categories", count, catids);
+    return RegisterClass(clsid, u"Required Categories", count, catids);
   }
   HRESULT UnRegisterClassReqCategories(REFCLSID clsid, ULONG count, CATID* catids) override {
-    return unregister_class(clsid, u"Required Categories", count, catids);
+    return UnregisterClass(clsid, u"Required Categories", count, catids);
   }
 
  private:
-  static std::u16string category_key(REFCATID catid) {
-    return u"Component Categories\\" + guid_text(catid);
+  static std::u16string CategoryKey(REFCATID catid) {
+    return u"Component Categories\\" + GuidText(catid);
   }
-  static std::u16string class_key(REFCLSID clsid, std::u16string_view kind) {
-    return u"CLSID\\" + guid_text(clsid) + u"\\" + std::u16string(kind);
+  static std::u16string ClassKey(REFCLSID clsid, std::u16string_view kind) {
+    return u"CLSID\\" + GuidText(clsid) + u"\\" + std::u16string(kind);
   }
 
-  static HRESULT register_class(REFCLSID clsid, std::u16string_view kind, ULONG count, CATID* catids) {
+  static HRESULT RegisterClass(REFCLSID clsid, std::u16string_view kind, ULONG count, CATID* catids) {
     if (count && !catids) return E_POINTER;
-    return guarded([&] {
-      const std::u16string base = class_key(clsid, kind);
+    return Guarded([&] {
+      const std::u16string base = ClassKey(clsid, kind);
       for (ULONG i = 0; i < count; ++i)
-        if (LONG e = reg::create_key(HKEY_CLASSES_ROOT, base + u"\\" + guid_text(catids[i]));
+        if (LONG e = reg::CreateKey(HKEY_CLASSES_ROOT, base + u"\\" + GuidText(catids[i]));
             e != ERROR_SUCCESS)
-          return from_registry(e);
+          return FromRegistry(e);
       return S_OK;
     });
   }
 
   // Removes the category keys, then the kind's key once nothing is left below it.
-  static HRESULT unregister_class(REFCLSID clsid, std::u16string_view kind, ULONG count,
+  static HRESULT UnregisterClass(REFCLSID clsid, std::u16string_view kind, ULONG count,
                                   CATID* catids) {
     if (count && !catids) return E_POINTER;
-    return guarded([&] {
-      const std::u16string base = class_key(clsid, kind);
+    return Guarded([&] {
+      const std::u16string base = ClassKey(clsid, kind);
       for (ULONG i = 0; i < count; ++i)
-        if (LONG e = reg::delete_tree(HKEY_CLASSES_ROOT, base + u"\\" + guid_text(catids[i]));
+        if (LONG e = reg::DeleteTree(HKEY_CLASSES_ROOT, base + u"\\" + GuidText(catids[i]));
             e != ERROR_SUCCESS)
-          return from_registry(e);
-      return from_registry(reg::delete_if_empty(HKEY_CLASSES_ROOT, base));
+          return FromRegistry(e);
+      return FromRegistry(reg::DeleteIfEmpty(HKEY_CLASSES_ROOT, base));
     });
   }
 };

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kGuidTextLength = 38;  // without the NUL
 
-int hex_value(OLECHAR c) {
+int HexValue(OLECHAR c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -16,17 +16,17 @@ int hex_value(OLECHAR c) {
 }
 
 // Reads `digits` hex digits at text[at]; false when one is not a hex digit.
-bool read_hex(LPCOLESTR text, int at, int digits, uint32_t& out) {
+bool ReadHex(LPCOLESTR text, int at, int digits, uint32_t& out) {
   out = 0;
   for (int i = 0; i < digits; ++i) {
-    const int d = hex_value(text[at + i]);
+    const int d = HexValue(text[at + i]);
     if (d < 0) return false;
     out = out << 4 | uint32_t(d);
   }
   return true;
 }
 
-HRESULT parse_guid(LPCOLESTR text, GUID* guid) {
+HRESULT ParseGuid(LPCOLESTR text, GUID* guid) {
   if (!text || !guid) return E_INVALIDARG;
   for (int i = 0; i < kGuidTextLength; ++i)
     if (!text[i]) return CO_E_CLASSSTRING;
@@ -35,14 +35,14 @@ HRESULT parse_guid(LPCOLESTR text, GUID* guid) {
     return CO_E_CLASSSTRING;
   GUID g{};
   uint32_t part;
-  if (!read_hex(text, 1, 8, g.Data1)) return CO_E_CLASSSTRING;
-  if (!read_hex(text, 10, 4, part)) return CO_E_CLASSSTRING;
+  if (!ReadHex(text, 1, 8, g.Data1)) return CO_E_CLASSSTRING;
+  if (!ReadHex(text, 10, 4, part)) return CO_E_CLASSSTRING;
   g.Data2 = uint16_t(part);
-  if (!read_hex(text, 15, 4, part)) return CO_E_CLASSSTRING;
+  if (!ReadHex(text, 15, 4, part)) return CO_E_CLASSSTRING;
   g.Data3 = uint16_t(part);
   static constexpr int kByteAt[8] = {20, 22, 25, 27, 29, 31, 33, 35};
   for (int i = 0; i < 8; ++i) {
-    if (!read_hex(text, kByteAt[i], 2, part)) return CO_E_CLASSSTRING;
+    if (!ReadHex(text, kByteAt[i], 2, part)) return CO_E_CLASSSTRING;
     g.Data4[i] = uint8_t(part);
   }
   *guid = g;
@@ -71,6 +71,6 @@ HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text) {
   return S_OK;
 }
 
-HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) { return parse_guid(text, clsid); }
+HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) { return ParseGuid(text, clsid); }
 
-HRESULT IIDFromString(LPCOLESTR text, IID* iid) { return parse_guid(text, iid); }
+HRESULT IIDFromString(LPCOLESTR text, IID* iid) { return ParseGuid(text, iid); }

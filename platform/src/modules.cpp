@@ -31,18 +31,18 @@ struct LibraryTable {
 };
 
 // Never destroyed: other components may free libraries from their static destructors.
-LibraryTable& libraries() {
+LibraryTable& Libraries() {
   static LibraryTable* table = new LibraryTable;
   return *table;
 }
 
-HMODULE base_of(const void* address) {
+HMODULE BaseOf(const void* address) {
   Dl_info info{};
   if (!address || !dladdr(address, &info)) return nullptr;
   return info.dli_fbase;
 }
 
-std::string main_program_path() {
+std::string MainProgramPath() {
   std::error_code ec;
   auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : path.string();
@@ -54,7 +54,7 @@ struct Search {
   bool first = true;
 };
 
-int match_object(dl_phdr_info* info, std::size_t, void* data) {
+int MatchObject(dl_phdr_info* info, std::size_t, void* data) {
   auto* search = static_cast<Search*>(data);
   const bool mainProgram = std::exchange(search->first, false);
   for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -70,43 +70,43 @@ int match_object(dl_phdr_info* info, std::size_t, void* data) {
 }
 
 // The loaded object whose mapping starts at module (null: the main program).
-std::optional<LoadedObject> find_object(HMODULE module) {
-  if (!module) return LoadedObject{main_program_path(), true};
+std::optional<LoadedObject> FindObject(HMODULE module) {
+  if (!module) return LoadedObject{MainProgramPath(), true};
   Search search{module, std::nullopt};
-  dl_iterate_phdr(match_object, &search);
+  dl_iterate_phdr(MatchObject, &search);
   if (search.found && (search.found->mainProgram || search.found->path.empty()))
-    search.found->path = main_program_path();
+    search.found->path = MainProgramPath();
   return search.found;
 }
 
-std::string absolute_path(const std::string& path) {
+std::string AbsolutePath(const std::string& path) {
   if (path.empty() || path.front() == '/') return path;
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec);
   return ec ? path : absolute.lexically_normal().string();
 }
 
-HMODULE base_of_handle(void* handle) {
+HMODULE BaseOfHandle(void* handle) {
   link_map* map = nullptr;
   if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return nullptr;
-  return base_of(map->l_ld);
+  return BaseOf(map->l_ld);
 }
 
 // Looks name up in module's own symbols (not in the libraries it depends on).
-FARPROC lookup(void* handle, HMODULE module, const char* name) {
+FARPROC Lookup(void* handle, HMODULE module, const char* name) {
   void* symbol = dlsym(handle, name);
-  if (!symbol || base_of(symbol) != module) return nullptr;
+  if (!symbol || BaseOf(symbol) != module) return nullptr;
   return reinterpret_cast<FARPROC>(symbol);
 }
 
 }  // namespace
 
-HMODULE GetModuleHandleFromAddress(const void* address) { return base_of(address); }
+HMODULE GetModuleHandleFromAddress(const void* address) { return BaseOf(address); }
 
 std::string GetModuleFilePath(HMODULE module) {
   try {
-    auto object = find_object(module);
-    return object ? absolute_path(object->path) : std::string();
+    auto object = FindObject(module);
+    return object ? AbsolutePath(object->path) : std::string();
   } catch (...) {
     return std::string();
   }
@@ -116,7 +116,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   std::u16string path;
   try {
-    path = platform::utf8_to_utf16(GetModuleFilePath(module));
+    path = platform::Utf8ToUtf16(GetModuleFilePath(module));
   } catch (...) {
     return 0;
   }
@@ -135,13 +135,13 @@ HMODULE LoadLibraryA(const char* path) {
   // the table is locked only to record the handle.
   void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (!handle) return nullptr;
-  HMODULE base = base_of_handle(handle);
+  HMODULE base = BaseOfHandle(handle);
   if (!base) {
     dlclose(handle);
     return nullptr;
   }
   try {
-    LibraryTable& table = libraries();
+    LibraryTable& table = Libraries();
     std::lock_guard lock(table.mutex);
     table.handles[base].push_back(handle);
   } catch (...) {
@@ -154,7 +154,7 @@ HMODULE LoadLibraryA(const char* path) {
 HMODULE LoadLibraryW(LPCWSTR path) {
   if (!path) return nullptr;
   try {
-    return LoadLibraryA(platform::utf16_to_utf8(path).c_str());
+    return LoadLibraryA(platform::Utf16ToUtf8(path).c_str());
   } catch (...) {
     return nullptr;
   }
@@ -163,7 +163,7 @@ HMODULE LoadLibraryW(LPCWSTR path) {
 BOOL FreeLibrary(HMODULE module) {
   void* handle = nullptr;
   {
-    LibraryTable& table = libraries();
+    LibraryTable& table = Libraries();
     std::lock_guard lock(table.mutex);
     auto it = table.handles.find(module);
     if (it == table.handles.end()) return FALSE;
@@ -178,15 +178,15 @@ BOOL FreeLibrary(HMODULE module) {
 FARPROC GetProcAddress(HMODULE module, const char* name) {
   if (!module || !name) return nullptr;
   {
-    LibraryTable& table = libraries();
+    LibraryTable& table = Libraries();
     std::lock_guard lock(table.mutex);
     auto it = table.handles.find(module);
-    if (it != table.handles.end()) return lookup(it->second.back(), module, name);
+    if (it != table.handles.end()) return Lookup(it->second.back(), module, name);
   }
   // A module that was not loaded through LoadLibrary (linked, or the program itself).
   std::optional<LoadedObject> object;
   try {
-    object = find_object(module);
+    object = FindObject(module);
   } catch (...) {
     return nullptr;
   }
@@ -194,7 +194,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
   void* handle = object->mainProgram ? dlopen(nullptr, RTLD_LAZY)
                                      : dlopen(object->path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
   if (!handle) return nullptr;
-  FARPROC symbol = lookup(handle, module, name);
+  FARPROC symbol = Lookup(handle, module, name);
   dlclose(handle);
   return symbol;
 }

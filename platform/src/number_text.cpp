@@ -16,17 +16,17 @@ namespace {
 constexpr int kFirstScientificExponent = 15;
 constexpr int kLastFixedNegativeExponent = -5;
 
-std::u16string lookup_decimal_separator() {
+std::u16string LookupDecimalSeparator() {
   locale_t numeric = newlocale(LC_NUMERIC_MASK, "", locale_t(0));
   if (!numeric) return u".";  // the locale the environment names is not installed
   const char* point = nl_langinfo_l(RADIXCHAR, numeric);
-  std::u16string separator = point && *point ? utf8_to_utf16(point) : std::u16string(u".");
+  std::u16string separator = point && *point ? Utf8ToUtf16(point) : std::u16string(u".");
   freelocale(numeric);
   return separator;
 }
 
 // The environment variables newlocale(..., "") reads for LC_NUMERIC.
-std::string numeric_environment() {
+std::string NumericEnvironment() {
   std::string key;
   for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"}) {
     const char* value = std::getenv(name);
@@ -38,29 +38,29 @@ std::string numeric_environment() {
 
 // Resolving a locale takes tens of microseconds, so the answer is kept for as long as the
 // environment that determines it stays the same.
-std::u16string user_decimal_separator() {
+std::u16string UserDecimalSeparator() {
   struct Cache {
     std::mutex mutex;
     std::string environment;
     std::u16string separator;
   };
   static Cache* cache = new Cache;  // never destroyed: conversions may run at exit
-  std::string environment = numeric_environment();
+  std::string environment = NumericEnvironment();
   std::lock_guard lock(cache->mutex);
   if (cache->separator.empty() || cache->environment != environment) {
-    cache->separator = lookup_decimal_separator();
+    cache->separator = LookupDecimalSeparator();
     cache->environment = std::move(environment);
   }
   return cache->separator;
 }
 
-locale_t c_locale() {
+locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
   return c;
 }
 
 // Lays out the digits of a scientific to_chars result ("-d.ddde+XX") for display.
-std::u16string layout(std::string_view scientific, std::u16string_view separator) {
+std::u16string Layout(std::string_view scientific, std::u16string_view separator) {
   std::u16string out;
   if (!scientific.empty() && scientific.front() == '-') {
     out += u'-';
@@ -102,30 +102,30 @@ std::u16string layout(std::string_view scientific, std::u16string_view separator
   return out;
 }
 
-std::u16string non_finite(double value) {
+std::u16string NonFinite(double value) {
   if (std::isnan(value)) return u"NaN";
   return value < 0 ? u"-Infinity" : u"Infinity";
 }
 
 template <class F>
-std::u16string format_real(F value, std::u16string_view separator) {
-  if (!std::isfinite(value)) return non_finite(value);
+std::u16string FormatReal(F value, std::u16string_view separator) {
+  if (!std::isfinite(value)) return NonFinite(value);
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  return layout(std::string_view(buffer, result.ptr - buffer), separator);
+  return Layout(std::string_view(buffer, result.ptr - buffer), separator);
 }
 
-bool is_blank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Appends the run of digits at text[i] to out; returns how many there were.
-std::size_t take_digits(std::u16string_view text, std::size_t& i, std::string& out) {
+std::size_t TakeDigits(std::u16string_view text, std::size_t& i, std::string& out) {
   const std::size_t start = i;
-  while (i < text.size() && is_digit(text[i])) out += char(text[i++]);
+  while (i < text.size() && IsDigit(text[i])) out += char(text[i++]);
   return i - start;
 }
 
-void take_sign(std::u16string_view text, std::size_t& i, std::string& out) {
+void TakeSign(std::u16string_view text, std::size_t& i, std::string& out) {
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
     if (text[i] == u'-') out += '-';
     ++i;
@@ -134,35 +134,35 @@ void take_sign(std::u16string_view text, std::size_t& i, std::string& out) {
 
 }  // namespace
 
-std::u16string decimal_separator(LCID lcid) {
-  if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return user_decimal_separator();
+std::u16string DecimalSeparator(LCID lcid) {
+  if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return UserDecimalSeparator();
   return u".";
 }
 
-std::u16string format_double(double value, std::u16string_view separator) {
-  return format_real(value, separator);
+std::u16string FormatDouble(double value, std::u16string_view separator) {
+  return FormatReal(value, separator);
 }
 
-std::u16string format_float(float value, std::u16string_view separator) {
-  return format_real(value, separator);
+std::u16string FormatFloat(float value, std::u16string_view separator) {
+  return FormatReal(value, separator);
 }
 
-std::optional<NumberText> scan_number(std::u16string_view text, std::u16string_view separator) {
+std::optional<NumberText> ScanNumber(std::u16string_view text, std::u16string_view separator) {
   if (separator.empty()) separator = u".";
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
 
   NumberText number;
   std::string& out = number.ascii;
   std::size_t i = 0;
-  take_sign(text, i, out);
-  std::size_t digits = take_digits(text, i, out);
+  TakeSign(text, i, out);
+  std::size_t digits = TakeDigits(text, i, out);
   bool fraction = false;
   if (text.substr(i).starts_with(separator)) {
     i += separator.size();
     out += '.';
     fraction = true;
-    digits += take_digits(text, i, out);
+    digits += TakeDigits(text, i, out);
   }
   if (digits == 0) return std::nullopt;
   bool exponent = false;
@@ -170,22 +170,22 @@ std::optional<NumberText> scan_number(std::u16string_view text, std::u16string_v
     ++i;
     out += 'e';
     exponent = true;
-    take_sign(text, i, out);
-    if (take_digits(text, i, out) == 0) return std::nullopt;
+    TakeSign(text, i, out);
+    if (TakeDigits(text, i, out) == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
   number.integral = !fraction && !exponent;
   return number;
 }
 
-std::optional<double> read_double(const std::string& ascii) {
-  const double value = strtod_l(ascii.c_str(), nullptr, c_locale());
+std::optional<double> ReadDouble(const std::string& ascii) {
+  const double value = strtod_l(ascii.c_str(), nullptr, CLocale());
   if (std::isinf(value)) return std::nullopt;
   return value;
 }
 
-std::optional<float> read_float(const std::string& ascii) {
-  const float value = strtof_l(ascii.c_str(), nullptr, c_locale());
+std::optional<float> ReadFloat(const std::string& ascii) {
+  const float value = strtof_l(ascii.c_str(), nullptr, CLocale());
   if (std::isinf(value)) return std::nullopt;
   return value;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-HRESULT copy_to_task_memory(const std::u16string& text, LPOLESTR* out) {
+HRESULT CopyToTaskMemory(const std::u16string& text, LPOLESTR* out) {
   auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
   if (!copy) return E_OUTOFMEMORY;
   std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(OLECHAR));
@@ -17,7 +17,7 @@ HRESULT copy_to_task_memory(const std::u16string& text, LPOLESTR* out) {
   return S_OK;
 }
 
-HRESULT lookup_failure(LONG error, HRESULT missing) {
+HRESULT LookupFailure(LONG error, HRESULT missing) {
   return error == ERROR_FILE_NOT_FOUND ? missing : REGDB_E_READREGDB;
 }
 
@@ -30,9 +30,9 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
     OLECHAR text[39];
     StringFromGUID2(clsid, text, 39);
     std::u16string value;
-    const LONG e = platform::registry::read_text(HKEY_CLASSES_ROOT, u"CLSID\\" + std::u16string(text) + u"\\ProgID", u"", value);
-    if (e != ERROR_SUCCESS) return lookup_failure(e, REGDB_E_CLASSNOTREG);
-    return copy_to_task_memory(value, progId);
+    const LONG e = platform::registry::ReadText(HKEY_CLASSES_ROOT, u"CLSID\\" + std::u16string(text) + u"\\ProgID", u"", value);
+    if (e != ERROR_SUCCESS) return LookupFailure(e, REGDB_E_CLASSNOTREG);
+    return CopyToTaskMemory(value, progId);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -46,8 +46,8 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
     // A ProgID is one key name; a path would reach elsewhere in the hive.
     if (name.empty() || name.find(u'\\') != std::u16string::npos) return CO_E_CLASSSTRING;
     std::u16string value;
-    const LONG e = platform::registry::read_text(HKEY_CLASSES_ROOT, name + u"\\CLSID", u"", value);
-    if (e != ERROR_SUCCESS) return lookup_failure(e, CO_E_CLASSSTRING);
+    const LONG e = platform::registry::ReadText(HKEY_CLASSES_ROOT, name + u"\\CLSID", u"", value);
+    if (e != ERROR_SUCCESS) return LookupFailure(e, CO_E_CLASSSTRING);
     return CLSIDFromString(value.c_str(), clsid) == S_OK ? S_OK : CO_E_CLASSSTRING;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

@@ -30,7 +30,7 @@ struct Registry {
 };
 
 // Never destroyed: keys may still be closed by other components' static destructors.
-Registry& registry() {
+Registry& GlobalRegistry() {
   static Registry* state = new Registry;
   return *state;
 }
@@ -41,7 +41,7 @@ struct Target {
   Path path;
 };
 
-LONG resolve(Registry& r, HKEY key, Target& out) {
+LONG Resolve(Registry& r, HKEY key, Target& out) {
   const auto id = reinterpret_cast<uintptr_t>(key);
   if (id == kClassesRoot || id == kCurrentUser) {
     out = {&r.hives[id - kClassesRoot], {}};
@@ -53,25 +53,25 @@ LONG resolve(Registry& r, HKEY key, Target& out) {
 }
 
 // Resolves key and brings its hive up to date for reading; found is the key's node.
-LONG open_for_reading(Registry& r, HKEY key, Target& target, Key*& found) {
-  if (LONG result = resolve(r, key, target); result != ERROR_SUCCESS) return result;
-  if (LONG result = target.hive->refresh(registry_directory()); result != ERROR_SUCCESS)
+LONG OpenForReading(Registry& r, HKEY key, Target& target, Key*& found) {
+  if (LONG result = Resolve(r, key, target); result != ERROR_SUCCESS) return result;
+  if (LONG result = target.hive->Refresh(RegistryDirectory()); result != ERROR_SUCCESS)
     return result;
-  found = find_key(target.hive->root(), target.path);
+  found = FindKey(target.hive->Root(), target.path);
   return found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 // Runs change on key's node under the hive's write protocol.
 template <class F>
-LONG modify_key(Target& target, F&& change) {
-  return target.hive->modify(registry_directory(), [&](Key& root, bool& changed) -> LONG {
-    Key* key = find_key(root, target.path);
+LONG ModifyKey(Target& target, F&& change) {
+  return target.hive->Modify(RegistryDirectory(), [&](Key& root, bool& changed) -> LONG {
+    Key* key = FindKey(root, target.path);
     if (!key) return ERROR_KEY_DELETED;
     return change(*key, changed);
   });
 }
 
-LONG new_handle(Registry& r, const Target& target, Path path, HKEY* result) {
+LONG NewHandle(Registry& r, const Target& target, Path path, HKEY* result) {
   auto* handle = new HKEY__{int(target.hive - r.hives), std::move(path)};
   try {
     r.handles.insert(handle);
@@ -83,19 +83,19 @@ LONG new_handle(Registry& r, const Target& target, Path path, HKEY* result) {
   return ERROR_SUCCESS;
 }
 
-Path joined(const Path& base, const Path& sub) {
+Path Joined(const Path& base, const Path& sub) {
   Path path = base;
   path.insert(path.end(), sub.begin(), sub.end());
   return path;
 }
 
-std::u16string name_of(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
+std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
 // Runs body under the registry mutex; no exception leaves the registry functions.
 template <class F>
-LONG guarded(F&& body) {
+LONG Guarded(F&& body) {
   try {
-    Registry& r = registry();
+    Registry& r = GlobalRegistry();
     std::lock_guard lock(r.mutex);
     return body(r);
   } catch (const std::bad_alloc&) {
@@ -105,7 +105,7 @@ LONG guarded(F&& body) {
   }
 }
 
-LONG check_new_value(DWORD type, const BYTE* data, DWORD size) {
+LONG CheckNewValue(DWORD type, const BYTE* data, DWORD size) {
   if (size > 0 && !data) return ERROR_INVALID_PARAMETER;
   if (type == REG_DWORD) return size == sizeof(DWORD) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
   if (type == REG_SZ)
@@ -114,7 +114,7 @@ LONG check_new_value(DWORD type, const BYTE* data, DWORD size) {
 }
 
 // The stored form of a new value: REG_SZ text is cut at its first NUL and stored with one.
-Value make_value(DWORD type, const BYTE* data, DWORD size) {
+Value MakeValue(DWORD type, const BYTE* data, DWORD size) {
   Value value;
   value.type = type;
   if (type == REG_DWORD) {
@@ -124,28 +124,28 @@ Value make_value(DWORD type, const BYTE* data, DWORD size) {
   std::u16string text(size / sizeof(char16_t), u'\0');
   if (size) std::memcpy(text.data(), data, size);
   if (auto nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
-  value.data = text_data(text);
+  value.data = TextData(text);
   return value;
 }
 
 }  // namespace
 
-HKEY predefined_key(uintptr_t id) { return reinterpret_cast<HKEY>(id); }
+HKEY PredefinedKey(uintptr_t id) { return reinterpret_cast<HKEY>(id); }
 
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, void*, HKEY* result,
                      DWORD* disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     Target target;
     Key* base = nullptr;
-    if (LONG e = open_for_reading(r, key, target, base); e != ERROR_SUCCESS) return e;
-    auto sub = split_path(name_of(subKey));
+    if (LONG e = OpenForReading(r, key, target, base); e != ERROR_SUCCESS) return e;
+    auto sub = SplitPath(NameOf(subKey));
     if (!sub || target.path.size() + sub->size() > kMaxDepth) return ERROR_INVALID_PARAMETER;
-    Path path = joined(target.path, *sub);
+    Path path = Joined(target.path, *sub);
     bool created = false;
-    if (!find_key(target.hive->root(), path)) {
-      LONG e = modify_key(target, [&](Key& node, bool& changed) -> LONG {
+    if (!FindKey(target.hive->Root(), path)) {
+      LONG e = ModifyKey(target, [&](Key& node, bool& changed) -> LONG {
         Key* k = &node;
         for (const auto& name : *sub) {
           auto& child = k->children[name];
@@ -160,26 +160,26 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, voi
       if (e != ERROR_SUCCESS) return e;
     }
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    return new_handle(r, target, std::move(path), result);
+    return NewHandle(r, target, std::move(path), result);
   });
 }
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     Target target;
     Key* base = nullptr;
-    if (LONG e = open_for_reading(r, key, target, base); e != ERROR_SUCCESS) return e;
-    auto sub = split_path(name_of(subKey));
+    if (LONG e = OpenForReading(r, key, target, base); e != ERROR_SUCCESS) return e;
+    auto sub = SplitPath(NameOf(subKey));
     if (!sub) return ERROR_FILE_NOT_FOUND;
-    if (!find_key(*base, *sub)) return ERROR_FILE_NOT_FOUND;
-    return new_handle(r, target, joined(target.path, *sub), result);
+    if (!FindKey(*base, *sub)) return ERROR_FILE_NOT_FOUND;
+    return NewHandle(r, target, Joined(target.path, *sub), result);
   });
 }
 
 LONG RegCloseKey(HKEY key) {
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     const auto id = reinterpret_cast<uintptr_t>(key);
     if (id == kClassesRoot || id == kCurrentUser) return ERROR_SUCCESS;
     if (!r.handles.erase(key)) return ERROR_INVALID_HANDLE;
@@ -190,11 +190,11 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* dataSize) {
   if (data && !dataSize) return ERROR_INVALID_PARAMETER;
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     Target target;
     Key* node = nullptr;
-    if (LONG e = open_for_reading(r, key, target, node); e != ERROR_SUCCESS) return e;
-    auto it = node->values.find(name_of(name));
+    if (LONG e = OpenForReading(r, key, target, node); e != ERROR_SUCCESS) return e;
+    auto it = node->values.find(NameOf(name));
     if (it == node->values.end()) return ERROR_FILE_NOT_FOUND;
     const Value& value = it->second;
     const auto size = static_cast<DWORD>(value.data.size());
@@ -212,15 +212,15 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, D
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
-  if (LONG e = check_new_value(type, data, dataSize); e != ERROR_SUCCESS) return e;
-  const std::u16string valueName = name_of(name);
+  if (LONG e = CheckNewValue(type, data, dataSize); e != ERROR_SUCCESS) return e;
+  const std::u16string valueName = NameOf(name);
   if (valueName.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     Target target;
-    if (LONG e = resolve(r, key, target); e != ERROR_SUCCESS) return e;
-    Value value = make_value(type, data, dataSize);
+    if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
+    Value value = MakeValue(type, data, dataSize);
     if (value.data.size() > (kMaxTextLength + 1) * sizeof(char16_t)) return ERROR_INVALID_PARAMETER;
-    return modify_key(target, [&](Key& node, bool& changed) -> LONG {
+    return ModifyKey(target, [&](Key& node, bool& changed) -> LONG {
       auto [it, inserted] = node.values.try_emplace(valueName);
       if (inserted || it->second.type != value.type || it->second.data != value.data) {
         it->second = std::move(value);
@@ -232,11 +232,11 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     Target target;
-    if (LONG e = resolve(r, key, target); e != ERROR_SUCCESS) return e;
-    return modify_key(target, [&](Key& node, bool& changed) -> LONG {
-      auto it = node.values.find(name_of(name));
+    if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
+    return ModifyKey(target, [&](Key& node, bool& changed) -> LONG {
+      auto it = node.values.find(NameOf(name));
       if (it == node.values.end()) return ERROR_FILE_NOT_FOUND;
       node.values.erase(it);
       changed = true;
@@ -248,10 +248,10 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, LPWSTR keyClass,
                    DWORD* classLength, FILETIME* lastWrite) {
   if (!name || !nameLength) return ERROR_INVALID_PARAMETER;
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     Target target;
     Key* node = nullptr;
-    if (LONG e = open_for_reading(r, key, target, node); e != ERROR_SUCCESS) return e;
+    if (LONG e = OpenForReading(r, key, target, node); e != ERROR_SUCCESS) return e;
     if (index >= node->children.size()) return ERROR_NO_MORE_ITEMS;
     const std::u16string& childName = std::next(node->children.begin(), index)->first;
     const auto length = static_cast<DWORD>(childName.size());
@@ -271,18 +271,18 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*
 
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (!subKey) return ERROR_INVALID_PARAMETER;
-  return guarded([&](Registry& r) -> LONG {
+  return Guarded([&](Registry& r) -> LONG {
     Target target;
-    if (LONG e = resolve(r, key, target); e != ERROR_SUCCESS) return e;
-    auto sub = split_path(subKey);
+    if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
+    auto sub = SplitPath(subKey);
     if (!sub) return ERROR_FILE_NOT_FOUND;
-    Path path = joined(target.path, *sub);
+    Path path = Joined(target.path, *sub);
     if (path.empty()) return ERROR_ACCESS_DENIED;  // a hive's root stays
     const std::u16string leaf = path.back();
     path.pop_back();
-    return target.hive->modify(registry_directory(), [&](Key& root, bool& changed) -> LONG {
-      if (!find_key(root, target.path)) return ERROR_KEY_DELETED;
-      Key* parentKey = find_key(root, path);
+    return target.hive->Modify(RegistryDirectory(), [&](Key& root, bool& changed) -> LONG {
+      if (!FindKey(root, target.path)) return ERROR_KEY_DELETED;
+      Key* parentKey = FindKey(root, path);
       if (!parentKey) return ERROR_FILE_NOT_FOUND;
       auto it = parentKey->children.find(leaf);
       if (it == parentKey->children.end()) return ERROR_FILE_NOT_FOUND;

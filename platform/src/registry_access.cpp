@@ -14,30 +14,30 @@ class OpenKey {
   ~OpenKey() {
     if (key_) RegCloseKey(key_);
   }
-  HKEY* put() { return &key_; }
-  HKEY get() const { return key_; }
+  HKEY* Put() { return &key_; }
+  HKEY Get() const { return key_; }
 
  private:
   HKEY key_ = nullptr;
 };
 
-std::u16string terminated(std::u16string_view text) { return std::u16string(text); }
+std::u16string Terminated(std::u16string_view text) { return std::u16string(text); }
 
 }  // namespace
 
-LONG read_text(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string& text) {
+LONG ReadText(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string& text) {
   OpenKey key;
-  if (LONG e = RegOpenKeyExW(root, terminated(path).c_str(), 0, KEY_READ, key.put()); e != ERROR_SUCCESS)
+  if (LONG e = RegOpenKeyExW(root, Terminated(path).c_str(), 0, KEY_READ, key.Put()); e != ERROR_SUCCESS)
     return e;
-  const std::u16string valueName = terminated(name);
+  const std::u16string valueName = Terminated(name);
   DWORD type = 0;
   DWORD size = 0;
-  if (LONG e = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size);
+  if (LONG e = RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type, nullptr, &size);
       e != ERROR_SUCCESS)
     return e;
   if (type != REG_SZ) return ERROR_FILE_NOT_FOUND;
   std::u16string buffer(size / sizeof(char16_t), u'\0');
-  if (LONG e = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type,
+  if (LONG e = RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type,
                                 reinterpret_cast<BYTE*>(buffer.data()), &size);
       e != ERROR_SUCCESS)
     return e;  // changed in between: ERROR_MORE_DATA is passed on
@@ -47,28 +47,28 @@ LONG read_text(HKEY root, std::u16string_view path, std::u16string_view name, st
   return ERROR_SUCCESS;
 }
 
-LONG write_text(HKEY root, std::u16string_view path, std::u16string_view name,
+LONG WriteText(HKEY root, std::u16string_view path, std::u16string_view name,
                 std::u16string_view text) {
   OpenKey key;
-  if (LONG e = RegCreateKeyExW(root, terminated(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                               KEY_WRITE, nullptr, key.put(), nullptr);
+  if (LONG e = RegCreateKeyExW(root, Terminated(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               KEY_WRITE, nullptr, key.Put(), nullptr);
       e != ERROR_SUCCESS)
     return e;
-  const std::u16string data = terminated(text);
-  return RegSetValueExW(key.get(), terminated(name).c_str(), 0, REG_SZ,
+  const std::u16string data = Terminated(text);
+  return RegSetValueExW(key.Get(), Terminated(name).c_str(), 0, REG_SZ,
                         reinterpret_cast<const BYTE*>(data.c_str()),
                         DWORD((data.size() + 1) * sizeof(char16_t)));
 }
 
-LONG create_key(HKEY root, std::u16string_view path) {
+LONG CreateKey(HKEY root, std::u16string_view path) {
   OpenKey key;
-  return RegCreateKeyExW(root, terminated(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                         KEY_WRITE, nullptr, key.put(), nullptr);
+  return RegCreateKeyExW(root, Terminated(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                         KEY_WRITE, nullptr, key.Put(), nullptr);
 }
 
-LONG delete_tree(HKEY root, std::u16string_view path) {
+LONG DeleteTree(HKEY root, std::u16string_view path) {
   OpenKey key;
-  LONG e = RegOpenKeyExW(root, terminated(path).c_str(), 0, KEY_ALL_ACCESS, key.put());
+  LONG e = RegOpenKeyExW(root, Terminated(path).c_str(), 0, KEY_ALL_ACCESS, key.Put());
   if (e == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
   if (e != ERROR_SUCCESS) return e;
   // Take the first sub-key again and again until none is left (depth is bounded by the
@@ -76,17 +76,17 @@ LONG delete_tree(HKEY root, std::u16string_view path) {
   while (true) {
     char16_t name[256];
     DWORD length = 256;
-    e = RegEnumKeyExW(key.get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+    e = RegEnumKeyExW(key.Get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (e == ERROR_NO_MORE_ITEMS) break;
     if (e != ERROR_SUCCESS) return e;
-    if (e = delete_tree(key.get(), std::u16string_view(name, length)); e != ERROR_SUCCESS) return e;
+    if (e = DeleteTree(key.Get(), std::u16string_view(name, length)); e != ERROR_SUCCESS) return e;
   }
-  e = RegDeleteKeyW(key.get(), u"");
+  e = RegDeleteKeyW(key.Get(), u"");
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_KEY_DELETED ? ERROR_SUCCESS : e;
 }
 
-LONG delete_if_empty(HKEY root, std::u16string_view path) {
-  LONG e = RegDeleteKeyW(root, terminated(path).c_str());
+LONG DeleteIfEmpty(HKEY root, std::u16string_view path) {
+  LONG e = RegDeleteKeyW(root, Terminated(path).c_str());
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_ACCESS_DENIED ? ERROR_SUCCESS : e;
 }
 

@@ -10,14 +10,14 @@
 namespace platform::registry {
 
 // The REG_SZ value `name` ("" = default) of root\path.
-LONG read_text(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string& text);
+LONG ReadText(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string& text);
 // Creates root\path (and the keys above it) and sets its REG_SZ value `name`.
-LONG write_text(HKEY root, std::u16string_view path, std::u16string_view name,
+LONG WriteText(HKEY root, std::u16string_view path, std::u16string_view name,
                 std::u16string_view text);
-LONG create_key(HKEY root, std::u16string_view path);
+LONG CreateKey(HKEY root, std::u16string_view path);
 // Deletes root\path with every key below it; a missing key is not an error.
-LONG delete_tree(HKEY root, std::u16string_view path);
+LONG DeleteTree(HKEY root, std::u16string_view path);
 // Deletes root\path when it has no sub-keys; a missing key is not an error.
-LONG delete_if_empty(HKEY root, std::u16string_view path);
+LONG DeleteIfEmpty(HKEY root, std::u16string_view path);
 
 }  // namespace platform::registry

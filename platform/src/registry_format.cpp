@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kHeader = "stratix-registry 1";
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void append_quoted(std::string& out, std::u16string_view text) {
+void AppendQuoted(std::string& out, std::u16string_view text) {
   out += '"';
   for (char16_t c : text) {
     if (c == u'"' || c == u'\\') {
@@ -26,20 +26,20 @@ void append_quoted(std::string& out, std::u16string_view text) {
   out += '"';
 }
 
-void write_key(std::string& out, const Key& key, std::u16string& path) {
+void WriteKey(std::string& out, const Key& key, std::u16string& path) {
   out += "key ";
-  append_quoted(out, path);
+  AppendQuoted(out, path);
   out += '\n';
   for (const auto& [name, value] : key.values) {
     out += "value ";
-    append_quoted(out, name);
+    AppendQuoted(out, name);
     if (value.type == REG_DWORD) {
       DWORD number = 0;
       std::memcpy(&number, value.data.data(), std::min(value.data.size(), sizeof number));
       out += " dword " + std::to_string(number) + "\n";
     } else {
       out += " sz ";
-      append_quoted(out, data_text(value.data));
+      AppendQuoted(out, DataText(value.data));
       out += '\n';
     }
   }
@@ -47,14 +47,14 @@ void write_key(std::string& out, const Key& key, std::u16string& path) {
     const std::size_t length = path.size();
     if (!path.empty()) path += u'\\';
     path += name;
-    write_key(out, *child, path);
+    WriteKey(out, *child, path);
     path.resize(length);
   }
 }
 
 // ---- reading ----------------------------------------------------------------------
 
-int hex_digit(char c) {
+int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -62,7 +62,7 @@ int hex_digit(char c) {
 }
 
 // Reads a quoted string at the front of line. False when it is malformed.
-bool take_quoted(std::string_view& line, std::u16string& out) {
+bool TakeQuoted(std::string_view& line, std::u16string& out) {
   out.clear();
   if (line.empty() || line.front() != '"') return false;
   std::size_t i = 1;
@@ -82,7 +82,7 @@ bool take_quoted(std::string_view& line, std::u16string& out) {
     } else if (e == 'u' && i + 4 <= line.size()) {
       unsigned code = 0;
       for (int k = 0; k < 4; ++k) {
-        const int d = hex_digit(line[i++]);
+        const int d = HexDigit(line[i++]);
         if (d < 0) return false;
         code = code << 4 | unsigned(d);
       }
@@ -95,7 +95,7 @@ bool take_quoted(std::string_view& line, std::u16string& out) {
   return true;
 }
 
-bool take_word(std::string_view& line, std::string_view word) {
+bool TakeWord(std::string_view& line, std::string_view word) {
   if (!line.starts_with(word)) return false;
   line.remove_prefix(word.size());
   return true;
@@ -103,23 +103,23 @@ bool take_word(std::string_view& line, std::string_view word) {
 
 class HiveParser {
  public:
-  std::unique_ptr<Key> parse(std::string_view text) {
+  std::unique_ptr<Key> Parse(std::string_view text) {
     if (text.size() > kMaxHiveFileSize) return nullptr;
     std::string_view line;
-    if (!next_line(text, line) || line != kHeader) return nullptr;
-    if (!next_line(text, line) || line != "key \"\"") return nullptr;
+    if (!NextLine(text, line) || line != kHeader) return nullptr;
+    if (!NextLine(text, line) || line != "key \"\"") return nullptr;
     auto root = std::make_unique<Key>();
     current_ = root.get();
-    while (next_line(text, line)) {
+    while (NextLine(text, line)) {
       if (line == "end") return text.empty() ? std::move(root) : nullptr;
-      if (!(take_word(line, "key ") ? read_key(*root, line) : take_word(line, "value ") && read_value(line)))
+      if (!(TakeWord(line, "key ") ? ReadKey(*root, line) : TakeWord(line, "value ") && ReadValue(line)))
         return nullptr;
     }
     return nullptr;  // no end line: truncated
   }
 
  private:
-  static bool next_line(std::string_view& text, std::string_view& line) {
+  static bool NextLine(std::string_view& text, std::string_view& line) {
     const auto end = text.find('\n');
     if (end == std::string_view::npos) return false;
     line = text.substr(0, end);
@@ -128,14 +128,14 @@ class HiveParser {
   }
 
   // A key's parent must already be there; a key may appear only once.
-  bool read_key(Key& root, std::string_view line) {
+  bool ReadKey(Key& root, std::string_view line) {
     std::u16string pathText;
-    if (!take_quoted(line, pathText) || !line.empty() || pathText.empty()) return false;
-    auto path = split_path(pathText);
+    if (!TakeQuoted(line, pathText) || !line.empty() || pathText.empty()) return false;
+    auto path = SplitPath(pathText);
     if (!path || path->empty() || pathText.back() == u'\\') return false;
     const std::u16string name = path->back();
     path->pop_back();
-    Key* parent = find_key(root, *path);
+    Key* parent = FindKey(root, *path);
     if (!parent || parent->children.count(name)) return false;
     auto child = std::make_unique<Key>();
     current_ = child.get();
@@ -143,13 +143,13 @@ class HiveParser {
     return true;
   }
 
-  bool read_value(std::string_view line) {
+  bool ReadValue(std::string_view line) {
     std::u16string name;
-    if (!take_quoted(line, name) || name.size() > kMaxValueNameLength ||
+    if (!TakeQuoted(line, name) || name.size() > kMaxValueNameLength ||
         name.find(u'\0') != std::u16string::npos || current_->values.count(name))
       return false;
     Value value;
-    if (take_word(line, " dword ")) {
+    if (TakeWord(line, " dword ")) {
       DWORD number = 0;
       if (line.empty() || line.size() > 10 || line.front() == '+') return false;
       auto result = std::from_chars(line.data(), line.data() + line.size(), number);
@@ -157,13 +157,13 @@ class HiveParser {
       value.type = REG_DWORD;
       value.data.resize(sizeof number);
       std::memcpy(value.data.data(), &number, sizeof number);
-    } else if (take_word(line, " sz ")) {
+    } else if (TakeWord(line, " sz ")) {
       std::u16string text;
-      if (!take_quoted(line, text) || !line.empty() || text.size() > kMaxTextLength ||
+      if (!TakeQuoted(line, text) || !line.empty() || text.size() > kMaxTextLength ||
           text.find(u'\0') != std::u16string::npos)
         return false;
       value.type = REG_SZ;
-      value.data = text_data(text);
+      value.data = TextData(text);
     } else {
       return false;
     }
@@ -176,15 +176,15 @@ class HiveParser {
 
 }  // namespace
 
-std::string serialize_hive(const Key& root) {
+std::string SerializeHive(const Key& root) {
   std::string out(kHeader);
   out += '\n';
   std::u16string path;
-  write_key(out, root, path);
+  WriteKey(out, root, path);
   out += "end\n";
   return out;
 }
 
-std::unique_ptr<Key> parse_hive(std::string_view text) { return HiveParser().parse(text); }
+std::unique_ptr<Key> ParseHive(std::string_view text) { return HiveParser().Parse(text); }
 
 }  // namespace platform::registry

@@ -22,8 +22,8 @@ namespace platform::registry {
 
 inline constexpr std::size_t kMaxHiveFileSize = 64u << 20;
 
-std::string serialize_hive(const Key& root);
+std::string SerializeHive(const Key& root);
 // The hive held by text; null when the text is not a well-formed hive file.
-std::unique_ptr<Key> parse_hive(std::string_view text);
+std::unique_ptr<Key> ParseHive(std::string_view text);
 
 }  // namespace platform::registry

@@ -25,15 +25,15 @@ class FileDescriptor {
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
   // Closes now, reporting whether the close succeeded.
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
  private:
   int fd_;
 };
 
-std::string passwd_home() {
+std::string PasswdHome() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
   passwd entry{};
@@ -44,11 +44,11 @@ std::string passwd_home() {
   return result->pw_dir;
 }
 
-FileStamp stamp_of(const struct stat& st) {
+FileStamp StampOf(const struct stat& st) {
   return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
-bool read_all(int fd, std::string& out, std::size_t limit) {
+bool ReadAll(int fd, std::string& out, std::size_t limit) {
   char buffer[65536];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -62,7 +62,7 @@ bool read_all(int fd, std::string& out, std::size_t limit) {
   }
 }
 
-bool write_all(int fd, std::string_view data) {
+bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -76,21 +76,21 @@ bool write_all(int fd, std::string_view data) {
 
 }  // namespace
 
-std::string registry_directory() {
+std::string RegistryDirectory() {
   if (const char* dir = std::getenv("STRATIX_REGISTRY_DIR"); dir && *dir) return dir;
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
     return std::string(config) + "/stratix/registry";
   const char* home = std::getenv("HOME");
-  const std::string base = home && *home ? std::string(home) : passwd_home();
+  const std::string base = home && *home ? std::string(home) : PasswdHome();
   return base.empty() ? std::string() : base + "/.config/stratix/registry";
 }
 
-LONG Hive::refresh(const std::string& directory) {
+LONG Hive::Refresh(const std::string& directory) {
   const std::string path = directory.empty() ? std::string() : directory + "/" + fileName_;
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) {
     if (!path.empty() && errno != ENOENT && errno != ENOTDIR) {
-      forget();  // unreadable: try again next time
+      Forget();  // unreadable: try again next time
       return ERROR_REGISTRY_CORRUPT;
     }
     if (!loaded_ || path_ != path || present_ || corrupt_) {
@@ -101,11 +101,11 @@ LONG Hive::refresh(const std::string& directory) {
     }
     return ERROR_SUCCESS;
   }
-  if (!(loaded_ && path_ == path && present_ && stamp_ == stamp_of(st))) return load(path);
+  if (!(loaded_ && path_ == path && present_ && stamp_ == StampOf(st))) return Load(path);
   return corrupt_ ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
 }
 
-LONG Hive::load(const std::string& path) {
+LONG Hive::Load(const std::string& path) {
   root_ = std::make_unique<Key>();
   path_ = path;
   loaded_ = true;
@@ -113,53 +113,53 @@ LONG Hive::load(const std::string& path) {
   corrupt_ = true;  // until the file has been read and parsed
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
-  if (fd.get() < 0) {
+  if (fd.Get() < 0) {
     if (errno == ENOENT) {  // removed since stat: an empty hive
       present_ = corrupt_ = false;
       return ERROR_SUCCESS;
     }
-    forget();
+    Forget();
     return ERROR_REGISTRY_CORRUPT;
   }
-  if (fstat(fd.get(), &st) != 0) {
-    forget();
+  if (fstat(fd.Get(), &st) != 0) {
+    Forget();
     return ERROR_REGISTRY_CORRUPT;
   }
-  stamp_ = stamp_of(st);
+  stamp_ = StampOf(st);
   std::string text;
   if (!S_ISREG(st.st_mode) || std::size_t(st.st_size) > kMaxHiveFileSize ||
-      !read_all(fd.get(), text, kMaxHiveFileSize))
+      !ReadAll(fd.Get(), text, kMaxHiveFileSize))
     return ERROR_REGISTRY_CORRUPT;
-  auto root = parse_hive(text);
+  auto root = ParseHive(text);
   if (!root) return ERROR_REGISTRY_CORRUPT;
   root_ = std::move(root);
   corrupt_ = false;
   return ERROR_SUCCESS;
 }
 
-LONG Hive::modify(const std::string& directory, const Change& change) {
+LONG Hive::Modify(const std::string& directory, const Change& change) {
   if (directory.empty()) return ERROR_CANTWRITE;
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) return ERROR_CANTWRITE;
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || flock(dir.get(), LOCK_EX) != 0) return ERROR_CANTWRITE;
-  if (LONG result = refresh(directory); result != ERROR_SUCCESS) return result;
+  if (dir.Get() < 0 || flock(dir.Get(), LOCK_EX) != 0) return ERROR_CANTWRITE;
+  if (LONG result = Refresh(directory); result != ERROR_SUCCESS) return result;
   bool changed = false;
   LONG result = ERROR_SUCCESS;
   try {
     result = change(*root_, changed);
-    if (result == ERROR_SUCCESS && changed) result = write(dir.get(), directory);
+    if (result == ERROR_SUCCESS && changed) result = Write(dir.Get(), directory);
   } catch (...) {
-    forget();
+    Forget();
     throw;
   }
-  if (result != ERROR_SUCCESS && changed) forget();  // the tree no longer matches the file
+  if (result != ERROR_SUCCESS && changed) Forget();  // the tree no longer matches the file
   return result;
 }
 
-LONG Hive::write(int directoryFd, const std::string& directory) {
-  const std::string text = serialize_hive(*root_);
+LONG Hive::Write(int directoryFd, const std::string& directory) {
+  const std::string text = SerializeHive(*root_);
   if (text.size() > kMaxHiveFileSize) return ERROR_CANTWRITE;  // it could not be read back
   const std::string path = directory + "/" + fileName_;
   std::string temp;
@@ -173,13 +173,13 @@ LONG Hive::write(int directoryFd, const std::string& directory) {
   if (raw < 0) return ERROR_CANTWRITE;
   FileDescriptor fd(raw);
   struct stat st {};
-  bool ok = write_all(fd.get(), text) && fsync(fd.get()) == 0 && fstat(fd.get(), &st) == 0;
-  ok = fd.close() && ok;
+  bool ok = WriteAll(fd.Get(), text) && fsync(fd.Get()) == 0 && fstat(fd.Get(), &st) == 0;
+  ok = fd.Close() && ok;
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return ERROR_CANTWRITE;
   }
-  stamp_ = stamp_of(st);
+  stamp_ = StampOf(st);
   path_ = path;
   loaded_ = present_ = true;
   corrupt_ = false;

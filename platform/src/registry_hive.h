@@ -20,7 +20,7 @@ namespace platform::registry {
 // The registry directory the environment names now: STRATIX_REGISTRY_DIR, else
 // $XDG_CONFIG_HOME/stratix/registry, else ~/.config/stratix/registry. Empty when none
 // can be determined.
-std::string registry_directory();
+std::string RegistryDirectory();
 
 struct FileStamp {
   dev_t device = 0;
@@ -37,18 +37,18 @@ class Hive {
 
   // Brings the cache up to date with the file in directory; on success root() is the
   // hive. ERROR_REGISTRY_CORRUPT when the file cannot be read or parsed.
-  LONG refresh(const std::string& directory);
-  Key& root() { return *root_; }
+  LONG Refresh(const std::string& directory);
+  Key& Root() { return *root_; }
 
   // Applies change to the up-to-date hive under the directory lock and, when it reports
   // a change, writes the hive. A failed write discards the change.
   using Change = std::function<LONG(Key& root, bool& changed)>;
-  LONG modify(const std::string& directory, const Change& change);
+  LONG Modify(const std::string& directory, const Change& change);
 
  private:
-  LONG load(const std::string& path);
-  LONG write(int directoryFd, const std::string& directory);
-  void forget() { loaded_ = false; }
+  LONG Load(const std::string& path);
+  LONG Write(int directoryFd, const std::string& directory);
+  void Forget() { loaded_ = false; }
 
   std::string fileName_;
   std::string path_;  // file the cache was read from

@@ -5,7 +5,7 @@
 
 namespace platform::registry {
 
-char16_t fold_case(char16_t c) {
+char16_t FoldCase(char16_t c) {
   if (c >= u'a' && c <= u'z') return char16_t(c - 0x20);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 0x20);  // Latin-1 letters
   return c;
@@ -13,22 +13,22 @@ char16_t fold_case(char16_t c) {
 
 bool NameLess::operator()(std::u16string_view a, std::u16string_view b) const {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char16_t x, char16_t y) { return fold_case(x) < fold_case(y); });
+                                      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
 }
 
-bool is_valid_key_name(std::u16string_view name) {
+bool IsValidKeyName(std::u16string_view name) {
   return !name.empty() && name.size() <= kMaxKeyNameLength &&
          name.find_first_of(std::u16string_view(u"\\\0", 2)) == std::u16string_view::npos;
 }
 
-std::optional<Path> split_path(std::u16string_view text) {
+std::optional<Path> SplitPath(std::u16string_view text) {
   Path path;
   if (text.empty()) return path;
   if (text.back() == u'\\') text.remove_suffix(1);
   while (true) {
     const auto end = text.find(u'\\');
     const std::u16string_view name = text.substr(0, end);
-    if (!is_valid_key_name(name)) return std::nullopt;
+    if (!IsValidKeyName(name)) return std::nullopt;
     path.emplace_back(name);
     if (path.size() > kMaxDepth) return std::nullopt;
     if (end == std::u16string_view::npos) return path;
@@ -36,7 +36,7 @@ std::optional<Path> split_path(std::u16string_view text) {
   }
 }
 
-std::u16string join_path(const Path& path) {
+std::u16string JoinPath(const Path& path) {
   std::u16string text;
   for (const auto& name : path) {
     if (!text.empty()) text += u'\\';
@@ -45,7 +45,7 @@ std::u16string join_path(const Path& path) {
   return text;
 }
 
-Key* find_key(Key& root, const Path& path) {
+Key* FindKey(Key& root, const Path& path) {
   Key* key = &root;
   for (const auto& name : path) {
     auto it = key->children.find(name);
@@ -55,13 +55,13 @@ Key* find_key(Key& root, const Path& path) {
   return key;
 }
 
-std::vector<BYTE> text_data(std::u16string_view text) {
+std::vector<BYTE> TextData(std::u16string_view text) {
   std::vector<BYTE> data((text.size() + 1) * sizeof(char16_t), 0);
   std::memcpy(data.data(), text.data(), text.size() * sizeof(char16_t));
   return data;
 }
 
-std::u16string data_text(const std::vector<BYTE>& data) {
+std::u16string DataText(const std::vector<BYTE>& data) {
   std::u16string text(data.size() / sizeof(char16_t), u'\0');
   std::memcpy(text.data(), data.data(), text.size() * sizeof(char16_t));
   if (!text.empty() && text.back() == u'\0') text.pop_back();

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxDepth = 512;
 inline constexpr std::size_t kMaxTextLength = 1 << 20;  // characters of a REG_SZ value
 
 // Upper-case form used for comparisons (ASCII and Latin-1 letters).
-char16_t fold_case(char16_t c);
+char16_t FoldCase(char16_t c);
 
 struct NameLess {
   using is_transparent = void;
@@ -38,17 +38,17 @@ struct Key {
 
 using Path = std::vector<std::u16string>;
 
-bool is_valid_key_name(std::u16string_view name);
+bool IsValidKeyName(std::u16string_view name);
 // "a\b\c" -> {a, b, c}; "" -> {}. A single trailing '\' is ignored. Empty or invalid
 // components give nullopt.
-std::optional<Path> split_path(std::u16string_view text);
-std::u16string join_path(const Path& path);
+std::optional<Path> SplitPath(std::u16string_view text);
+std::u16string JoinPath(const Path& path);
 
-Key* find_key(Key& root, const Path& path);
+Key* FindKey(Key& root, const Path& path);
 
 // REG_SZ data for text: UTF-16 bytes with the terminating NUL.
-std::vector<BYTE> text_data(std::u16string_view text);
+std::vector<BYTE> TextData(std::u16string_view text);
 // The text of REG_SZ data, without the NUL.
-std::u16string data_text(const std::vector<BYTE>& data);
+std::u16string DataText(const std::vector<BYTE>& data);
 
 }  // namespace platform::registry

@@ -6,11 +6,11 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Decodes one code point at text[i], advancing i past what was consumed. A malformed
 // sequence consumes its lead byte and the continuation bytes that were valid so far.
-char32_t decode_utf8(std::string_view text, std::size_t& i) {
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
   int extra;
@@ -26,7 +26,7 @@ char32_t decode_utf8(std::string_view text, std::size_t& i) {
     return kReplacement;
   }
   for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || !is_continuation(static_cast<unsigned char>(text[i])))
+    if (i >= text.size() || !IsContinuation(static_cast<unsigned char>(text[i])))
       return kReplacement;
     cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
   }
@@ -34,7 +34,7 @@ char32_t decode_utf8(std::string_view text, std::size_t& i) {
   return cp;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -54,11 +54,11 @@ void append_utf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::u16string utf8_to_utf16(std::string_view text) {
+std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t cp = decode_utf8(text, i);
+    const char32_t cp = DecodeUtf8(text, i);
     if (cp < 0x10000) {
       out += static_cast<char16_t>(cp);
     } else {
@@ -69,25 +69,25 @@ std::u16string utf8_to_utf16(std::string_view text) {
   return out;
 }
 
-std::string utf16_to_utf8(std::u16string_view text) {
+std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
-      append_utf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+      AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      append_utf8(out, kReplacement);  // unpaired surrogate
+      AppendUtf8(out, kReplacement);  // unpaired surrogate
     } else {
-      append_utf8(out, c);
+      AppendUtf8(out, c);
     }
   }
   return out;
 }
 
-std::size_t wide_length(const OLECHAR* text) noexcept {
+std::size_t WideLength(const OLECHAR* text) noexcept {
   if (!text) return 0;
   std::size_t n = 0;
   while (text[n]) ++n;

@@ -4,7 +4,7 @@
 #include "platform/bstr.h"
 #include "variant_types.h"
 
-using platform::detail::is_known_vartype;
+using platform::detail::IsKnownVarType;
 
 void VariantInit(VARIANT* v) {
   if (!v) return;
@@ -15,7 +15,7 @@ void VariantInit(VARIANT* v) {
 
 HRESULT VariantClear(VARIANT* v) {
   if (!v) return E_INVALIDARG;
-  if (!is_known_vartype(v->vt)) return DISP_E_BADVARTYPE;
+  if (!IsKnownVarType(v->vt)) return DISP_E_BADVARTYPE;
   switch (v->vt) {  // references (VT_BYREF) own nothing
     case VT_BSTR:
       SysFreeString(v->bstrVal);
@@ -34,7 +34,7 @@ HRESULT VariantClear(VARIANT* v) {
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
   if (!dest || !src) return E_INVALIDARG;
   if (dest == src) return S_OK;
-  if (!is_known_vartype(src->vt)) return DISP_E_BADVARTYPE;
+  if (!IsKnownVarType(src->vt)) return DISP_E_BADVARTYPE;
   VARIANT copy = *src;
   if (src->vt == VT_BSTR && src->bstrVal) {
     copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal),

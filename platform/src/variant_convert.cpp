@@ -16,7 +16,7 @@
 
 namespace {
 
-using platform::detail::is_known_vartype;
+using platform::detail::IsKnownVarType;
 
 // A numeric value in the widest form of its kind.
 struct Number {
@@ -26,10 +26,10 @@ struct Number {
   double d = 0;
 };
 
-Number signed_number(int64_t v) { return {Number::Kind::Signed, v, 0, 0}; }
-Number unsigned_number(uint64_t v) { return {Number::Kind::Unsigned, 0, v, 0}; }
-Number real_number(double v) { return {Number::Kind::Real, 0, 0, v}; }
-Number single_number(float v) { return {Number::Kind::Single, 0, 0, v}; }
+Number SignedNumber(int64_t v) { return {Number::Kind::Signed, v, 0, 0}; }
+Number UnsignedNumber(uint64_t v) { return {Number::Kind::Unsigned, 0, v, 0}; }
+Number RealNumber(double v) { return {Number::Kind::Real, 0, 0, v}; }
+Number SingleNumber(float v) { return {Number::Kind::Single, 0, 0, v}; }
 
 struct IntegerType {
   VARTYPE vt;
@@ -43,28 +43,28 @@ constexpr IntegerType kIntegerTypes[] = {
     {VT_UI8, false, 64},
 };
 
-const IntegerType* integer_type(VARTYPE vt) {
+const IntegerType* FindIntegerType(VARTYPE vt) {
   for (const auto& type : kIntegerTypes)
     if (type.vt == vt) return &type;
   return nullptr;
 }
 
-bool is_target(VARTYPE vt) {
+bool IsTarget(VARTYPE vt) {
   return vt == VT_EMPTY || vt == VT_NULL || vt == VT_ERROR || vt == VT_R4 || vt == VT_R8 ||
          vt == VT_BOOL || vt == VT_BSTR || vt == VT_UNKNOWN || vt == VT_DISPATCH ||
-         integer_type(vt);
+         FindIntegerType(vt);
 }
 
 // A plain (non-reference) view of v: VT_BYREF values are read through their pointer.
 // The view owns nothing.
-HRESULT dereference(const VARIANT& v, VARIANT& view) {
+HRESULT Dereference(const VARIANT& v, VARIANT& view) {
   view = v;
   if (!(v.vt & VT_BYREF)) return S_OK;
   if (!v.byref) return E_INVALIDARG;
   const VARTYPE vt = v.vt & ~VT_BYREF;
   if (vt == VT_VARIANT) {
     const VARIANT& inner = *static_cast<const VARIANT*>(v.byref);
-    if ((inner.vt & VT_BYREF) || !is_known_vartype(inner.vt)) return DISP_E_BADVARTYPE;
+    if ((inner.vt & VT_BYREF) || !IsKnownVarType(inner.vt)) return DISP_E_BADVARTYPE;
     view = inner;
     return S_OK;
   }
@@ -82,70 +82,70 @@ HRESULT dereference(const VARIANT& v, VARIANT& view) {
   return S_OK;
 }
 
-std::u16string_view text_of(const VARIANT& v) {
+std::u16string_view TextOf(const VARIANT& v) {
   return std::u16string_view(v.bstrVal, SysStringLen(v.bstrVal));
 }
 
 // Integral text stays exact for integer targets; real targets read the text as a real
 // number directly (so "-0" keeps its sign and large values round once).
-HRESULT text_to_number(std::u16string_view text, LCID lcid, VARTYPE target, Number& out) {
+HRESULT TextToNumber(std::u16string_view text, LCID lcid, VARTYPE target, Number& out) {
   const bool single = target == VT_R4;
-  auto scanned = platform::detail::scan_number(text, platform::detail::decimal_separator(lcid));
+  auto scanned = platform::detail::ScanNumber(text, platform::detail::DecimalSeparator(lcid));
   if (!scanned) return DISP_E_TYPEMISMATCH;
   if (scanned->integral && target != VT_R4 && target != VT_R8) {
     const std::string& s = scanned->ascii;
     int64_t i;
     if (auto r = std::from_chars(s.data(), s.data() + s.size(), i); r.ec == std::errc()) {
-      out = signed_number(i);
+      out = SignedNumber(i);
       return S_OK;
     }
     uint64_t u;
     if (auto r = std::from_chars(s.data(), s.data() + s.size(), u); r.ec == std::errc()) {
-      out = unsigned_number(u);
+      out = UnsignedNumber(u);
       return S_OK;
     }
   }
   if (single) {
-    auto value = platform::detail::read_float(scanned->ascii);
+    auto value = platform::detail::ReadFloat(scanned->ascii);
     if (!value) return DISP_E_OVERFLOW;
-    out = single_number(*value);
+    out = SingleNumber(*value);
   } else {
-    auto value = platform::detail::read_double(scanned->ascii);
+    auto value = platform::detail::ReadDouble(scanned->ascii);
     if (!value) return DISP_E_OVERFLOW;
-    out = real_number(*value);
+    out = RealNumber(*value);
   }
   return S_OK;
 }
 
 // The value of v as a number; text is parsed (as a float when the target is VT_R4).
-HRESULT to_number(const VARIANT& v, LCID lcid, VARTYPE target, Number& out) {
+HRESULT ToNumber(const VARIANT& v, LCID lcid, VARTYPE target, Number& out) {
   switch (v.vt) {
-    case VT_EMPTY: out = signed_number(0); return S_OK;
-    case VT_I2: out = signed_number(v.iVal); return S_OK;
-    case VT_I4: out = signed_number(v.lVal); return S_OK;
-    case VT_INT: out = signed_number(v.intVal); return S_OK;
-    case VT_I8: out = signed_number(v.llVal); return S_OK;
-    case VT_UI1: out = unsigned_number(v.bVal); return S_OK;
-    case VT_UI2: out = unsigned_number(v.uiVal); return S_OK;
-    case VT_UI4: out = unsigned_number(v.ulVal); return S_OK;
-    case VT_UINT: out = unsigned_number(v.uintVal); return S_OK;
-    case VT_UI8: out = unsigned_number(static_cast<uint64_t>(v.llVal)); return S_OK;
-    case VT_R4: out = single_number(v.fltVal); return S_OK;
-    case VT_R8: out = real_number(v.dblVal); return S_OK;
-    case VT_BOOL: out = signed_number(v.boolVal ? -1 : 0); return S_OK;
-    case VT_BSTR: return text_to_number(text_of(v), lcid, target, out);
+    case VT_EMPTY: out = SignedNumber(0); return S_OK;
+    case VT_I2: out = SignedNumber(v.iVal); return S_OK;
+    case VT_I4: out = SignedNumber(v.lVal); return S_OK;
+    case VT_INT: out = SignedNumber(v.intVal); return S_OK;
+    case VT_I8: out = SignedNumber(v.llVal); return S_OK;
+    case VT_UI1: out = UnsignedNumber(v.bVal); return S_OK;
+    case VT_UI2: out = UnsignedNumber(v.uiVal); return S_OK;
+    case VT_UI4: out = UnsignedNumber(v.ulVal); return S_OK;
+    case VT_UINT: out = UnsignedNumber(v.uintVal); return S_OK;
+    case VT_UI8: out = UnsignedNumber(static_cast<uint64_t>(v.llVal)); return S_OK;
+    case VT_R4: out = SingleNumber(v.fltVal); return S_OK;
+    case VT_R8: out = RealNumber(v.dblVal); return S_OK;
+    case VT_BOOL: out = SignedNumber(v.boolVal ? -1 : 0); return S_OK;
+    case VT_BSTR: return TextToNumber(TextOf(v), lcid, target, out);
     default: return DISP_E_TYPEMISMATCH;  // VT_NULL, VT_ERROR, interfaces
   }
 }
 
 // Round to nearest, ties to even.
-double round_half_even(double x) {
+double RoundHalfEven(double x) {
   const double r = std::round(x);
   if (std::fabs(x - std::trunc(x)) == 0.5) return 2.0 * std::round(x / 2.0);
   return r;
 }
 
-void store_integer(VARIANT& out, VARTYPE vt, uint64_t bits) {
+void StoreInteger(VARIANT& out, VARTYPE vt, uint64_t bits) {
   out.vt = vt;
   switch (vt) {
     case VT_I2: out.iVal = static_cast<SHORT>(bits); break;
@@ -159,33 +159,33 @@ void store_integer(VARIANT& out, VARTYPE vt, uint64_t bits) {
   }
 }
 
-HRESULT to_integer(const Number& n, const IntegerType& type, VARIANT& out) {
+HRESULT ToInteger(const Number& n, const IntegerType& type, VARIANT& out) {
   const int magnitudeBits = type.isSigned ? type.bits - 1 : type.bits;
   const uint64_t max = magnitudeBits == 64 ? UINT64_MAX : (uint64_t(1) << magnitudeBits) - 1;
   const int64_t min = type.isSigned ? (type.bits == 64 ? INT64_MIN : -(int64_t(1) << magnitudeBits)) : 0;
   switch (n.kind) {
     case Number::Kind::Signed:
       if (n.i < min || (n.i > 0 && uint64_t(n.i) > max)) return DISP_E_OVERFLOW;
-      store_integer(out, type.vt, static_cast<uint64_t>(n.i));
+      StoreInteger(out, type.vt, static_cast<uint64_t>(n.i));
       return S_OK;
     case Number::Kind::Unsigned:
       if (n.u > max) return DISP_E_OVERFLOW;
-      store_integer(out, type.vt, n.u);
+      StoreInteger(out, type.vt, n.u);
       return S_OK;
     default: {
       if (!std::isfinite(n.d)) return DISP_E_OVERFLOW;
-      const double r = round_half_even(n.d);
+      const double r = RoundHalfEven(n.d);
       // Bounds as exact powers of two: [min, max + 1).
       const double upper = std::ldexp(1.0, magnitudeBits);
       if (r < static_cast<double>(min) || r >= upper) return DISP_E_OVERFLOW;
-      store_integer(out, type.vt,
+      StoreInteger(out, type.vt,
                     r < 0 ? static_cast<uint64_t>(static_cast<int64_t>(r)) : static_cast<uint64_t>(r));
       return S_OK;
     }
   }
 }
 
-double real_of(const Number& n) {
+double RealOf(const Number& n) {
   switch (n.kind) {
     case Number::Kind::Signed: return static_cast<double>(n.i);
     case Number::Kind::Unsigned: return static_cast<double>(n.u);
@@ -193,8 +193,8 @@ double real_of(const Number& n) {
   }
 }
 
-HRESULT to_real(const Number& n, VARTYPE vt, VARIANT& out) {
-  const double d = real_of(n);
+HRESULT ToReal(const Number& n, VARTYPE vt, VARIANT& out) {
+  const double d = RealOf(n);
   if (vt == VT_R8) {
     out.vt = VT_R8;
     out.dblVal = d;
@@ -206,7 +206,7 @@ HRESULT to_real(const Number& n, VARTYPE vt, VARIANT& out) {
   return S_OK;
 }
 
-bool equals_no_case(std::u16string_view text, std::u16string_view word) {
+bool EqualsNoCase(std::u16string_view text, std::u16string_view word) {
   if (text.size() != word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
@@ -218,22 +218,22 @@ bool equals_no_case(std::u16string_view text, std::u16string_view word) {
   return true;
 }
 
-std::u16string_view trim_blanks(std::u16string_view text) {
+std::u16string_view TrimBlanks(std::u16string_view text) {
   auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
 }
 
-HRESULT to_bool(const VARIANT& v, LCID lcid, VARIANT& out) {
+HRESULT ToBool(const VARIANT& v, LCID lcid, VARIANT& out) {
   bool value;
-  if (v.vt == VT_BSTR && equals_no_case(trim_blanks(text_of(v)), u"True")) {
+  if (v.vt == VT_BSTR && EqualsNoCase(TrimBlanks(TextOf(v)), u"True")) {
     value = true;
-  } else if (v.vt == VT_BSTR && equals_no_case(trim_blanks(text_of(v)), u"False")) {
+  } else if (v.vt == VT_BSTR && EqualsNoCase(TrimBlanks(TextOf(v)), u"False")) {
     value = false;
   } else {
     Number n;
-    if (HRESULT hr = to_number(v, lcid, VT_BOOL, n); FAILED(hr)) return hr;
+    if (HRESULT hr = ToNumber(v, lcid, VT_BOOL, n); FAILED(hr)) return hr;
     value = n.kind == Number::Kind::Signed     ? n.i != 0
             : n.kind == Number::Kind::Unsigned ? n.u != 0
                                                : n.d != 0;
@@ -243,27 +243,27 @@ HRESULT to_bool(const VARIANT& v, LCID lcid, VARIANT& out) {
   return S_OK;
 }
 
-std::u16string number_text(const Number& n, LCID lcid) {
+std::u16string FormatNumber(const Number& n, LCID lcid) {
   auto ascii = [](const std::string& s) { return std::u16string(s.begin(), s.end()); };
   switch (n.kind) {
     case Number::Kind::Signed: return ascii(std::to_string(n.i));
     case Number::Kind::Unsigned: return ascii(std::to_string(n.u));
     case Number::Kind::Single:
-      return platform::detail::format_float(static_cast<float>(n.d),
-                                            platform::detail::decimal_separator(lcid));
+      return platform::detail::FormatFloat(static_cast<float>(n.d),
+                                            platform::detail::DecimalSeparator(lcid));
     default:
-      return platform::detail::format_double(n.d, platform::detail::decimal_separator(lcid));
+      return platform::detail::FormatDouble(n.d, platform::detail::DecimalSeparator(lcid));
   }
 }
 
-HRESULT to_text(const VARIANT& v, LCID lcid, VARIANT& out) {
+HRESULT ToText(const VARIANT& v, LCID lcid, VARIANT& out) {
   std::u16string text;
   if (v.vt == VT_BOOL) {
     text = v.boolVal ? u"True" : u"False";
   } else if (v.vt != VT_EMPTY) {
     Number n;
-    if (HRESULT hr = to_number(v, lcid, VT_BSTR, n); FAILED(hr)) return hr;
-    text = number_text(n, lcid);
+    if (HRESULT hr = ToNumber(v, lcid, VT_BSTR, n); FAILED(hr)) return hr;
+    text = FormatNumber(n, lcid);
   }
   BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   if (!b) return E_OUTOFMEMORY;
@@ -272,7 +272,7 @@ HRESULT to_text(const VARIANT& v, LCID lcid, VARIANT& out) {
   return S_OK;
 }
 
-HRESULT to_interface(const VARIANT& v, VARTYPE vt, VARIANT& out) {
+HRESULT ToInterface(const VARIANT& v, VARTYPE vt, VARIANT& out) {
   if (v.vt != VT_EMPTY && v.vt != VT_UNKNOWN && v.vt != VT_DISPATCH) return DISP_E_TYPEMISMATCH;
   void* object = nullptr;
   if (v.vt != VT_EMPTY && v.punkVal) {
@@ -288,7 +288,7 @@ HRESULT to_interface(const VARIANT& v, VARTYPE vt, VARIANT& out) {
 }
 
 // Converts the plain value v to type vt into out (which starts VT_EMPTY).
-HRESULT convert(const VARIANT& v, VARTYPE vt, LCID lcid, VARIANT& out) {
+HRESULT Convert(const VARIANT& v, VARTYPE vt, LCID lcid, VARIANT& out) {
   if (v.vt == vt) return VariantCopy(&out, &v);
   if (vt == VT_EMPTY) return S_OK;
   if (vt == VT_NULL) {
@@ -297,13 +297,13 @@ HRESULT convert(const VARIANT& v, VARTYPE vt, LCID lcid, VARIANT& out) {
     return S_OK;
   }
   if (vt == VT_ERROR) return DISP_E_TYPEMISMATCH;
-  if (vt == VT_BSTR) return to_text(v, lcid, out);
-  if (vt == VT_BOOL) return to_bool(v, lcid, out);
-  if (vt == VT_UNKNOWN || vt == VT_DISPATCH) return to_interface(v, vt, out);
+  if (vt == VT_BSTR) return ToText(v, lcid, out);
+  if (vt == VT_BOOL) return ToBool(v, lcid, out);
+  if (vt == VT_UNKNOWN || vt == VT_DISPATCH) return ToInterface(v, vt, out);
   Number n;
-  if (HRESULT hr = to_number(v, lcid, vt, n); FAILED(hr)) return hr;
-  if (const IntegerType* type = integer_type(vt)) return to_integer(n, *type, out);
-  return to_real(n, vt, out);
+  if (HRESULT hr = ToNumber(v, lcid, vt, n); FAILED(hr)) return hr;
+  if (const IntegerType* type = FindIntegerType(vt)) return ToInteger(n, *type, out);
+  return ToReal(n, vt, out);
 }
 
 }  // namespace
@@ -311,16 +311,16 @@ HRESULT convert(const VARIANT& v, VARTYPE vt, LCID lcid, VARIANT& out) {
 HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID lcid, USHORT /*flags*/,
                             VARTYPE vt) {
   if (!dest || !src) return E_INVALIDARG;
-  if (!is_known_vartype(src->vt)) return DISP_E_BADVARTYPE;
-  if (dest != src && !is_known_vartype(dest->vt)) return DISP_E_BADVARTYPE;
-  if (!is_target(vt)) return DISP_E_BADVARTYPE;
+  if (!IsKnownVarType(src->vt)) return DISP_E_BADVARTYPE;
+  if (dest != src && !IsKnownVarType(dest->vt)) return DISP_E_BADVARTYPE;
+  if (!IsTarget(vt)) return DISP_E_BADVARTYPE;
   VARIANT result;
   VariantInit(&result);
   HRESULT hr;
   try {
     VARIANT view;
-    hr = dereference(*src, view);
-    if (SUCCEEDED(hr)) hr = convert(view, vt, lcid, result);
+    hr = Dereference(*src, view);
+    if (SUCCEEDED(hr)) hr = Convert(view, vt, lcid, result);
   } catch (const std::bad_alloc&) {
     hr = E_OUTOFMEMORY;
   } catch (...) {

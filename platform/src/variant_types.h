@@ -7,7 +7,7 @@ namespace platform::detail {
 
 // A type VariantClear / VariantCopy can hold: the scalar, text and interface types and
 // references (VT_BYREF) to them or to a VARIANT.
-constexpr bool is_known_vartype(VARTYPE vt) {
+constexpr bool IsKnownVarType(VARTYPE vt) {
   const bool byref = (vt & VT_BYREF) != 0;
   switch (vt & ~VT_BYREF) {
     case VT_EMPTY:

@@ -46,6 +46,6 @@ void UnregisterServer(REFCLSID clsid) {
   RegDeleteKeyW(HKEY_CLASSES_ROOT, ServerKey(clsid).c_str());
 }
 
-std::u16string Wide(const std::string& utf8) { return platform::utf8_to_utf16(utf8); }
+std::u16string Wide(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
 
 }  // namespace obcore_test

@@ -62,7 +62,7 @@ TEST(Modules, HandleAndPathOfTheModuleHoldingAnAddress) {
   OLECHAR wide[4096];
   const DWORD length = GetModuleFileNameW(platform, wide, 4096);
   ASSERT_GT(length, 0u);
-  EXPECT_EQ(platform::utf16_to_utf8(std::u16string_view(wide, length)), path.string());
+  EXPECT_EQ(platform::Utf16ToUtf8(std::u16string_view(wide, length)), path.string());
 
   OLECHAR shortBuffer[8];
   EXPECT_EQ(GetModuleFileNameW(platform, shortBuffer, 8), 8u);  // truncated, still terminated
@@ -78,7 +78,7 @@ TEST(Modules, MainProgramPath) {
 }
 
 TEST(Modules, LoadLookUpAndFree) {
-  const std::u16string path = platform::utf8_to_utf16(PLATFORM_TEST_MODULE);
+  const std::u16string path = platform::Utf8ToUtf16(PLATFORM_TEST_MODULE);
   HMODULE module = LoadLibraryW(path.c_str());
   ASSERT_NE(module, nullptr);
   auto answer = reinterpret_cast<int (*)()>(GetProcAddress(module, "platform_test_answer"));

@@ -15,8 +15,8 @@
 
 namespace {
 
-using platform::detail::format_double;
-using platform::detail::scan_number;
+using platform::detail::FormatDouble;
+using platform::detail::ScanNumber;
 
 // Sets the locale variables for one test and restores them afterwards.
 class LocaleEnvironment : public ::testing::Test {
@@ -108,23 +108,23 @@ TEST_F(LocaleEnvironment, InvariantLocaleIgnoresTheEnvironment) {
 
 // The separator handling itself, independent of which locales are installed.
 TEST(NumberText, CommaSeparatorOnOutput) {
-  EXPECT_EQ(format_double(1234.5, u","), u"1234,5");
-  EXPECT_EQ(format_double(1.5e20, u","), u"1,5E+20");
-  EXPECT_EQ(format_double(0.001, u","), u"0,001");
-  EXPECT_EQ(format_double(1e6, u","), u"1000000");
+  EXPECT_EQ(FormatDouble(1234.5, u","), u"1234,5");
+  EXPECT_EQ(FormatDouble(1.5e20, u","), u"1,5E+20");
+  EXPECT_EQ(FormatDouble(0.001, u","), u"0,001");
+  EXPECT_EQ(FormatDouble(1e6, u","), u"1000000");
 }
 
 TEST(NumberText, CommaSeparatorOnInput) {
-  auto number = scan_number(u" -1,5e3 ", u",");
+  auto number = ScanNumber(u" -1,5e3 ", u",");
   ASSERT_TRUE(number);
   EXPECT_EQ(number->ascii, "-1.5e3");
   EXPECT_FALSE(number->integral);
-  EXPECT_FALSE(scan_number(u"1.5", u","));
-  EXPECT_FALSE(scan_number(u"1,000,000", u","));
-  auto multi = scan_number(u"3\u066B25", u"\u066B");  // a separator that is not one ASCII byte
+  EXPECT_FALSE(ScanNumber(u"1.5", u","));
+  EXPECT_FALSE(ScanNumber(u"1,000,000", u","));
+  auto multi = ScanNumber(u"3\u066B25", u"\u066B");  // a separator that is not one ASCII byte
   ASSERT_TRUE(multi);
   EXPECT_EQ(multi->ascii, "3.25");
-  auto integral = scan_number(u"+42", u",");
+  auto integral = ScanNumber(u"+42", u",");
   ASSERT_TRUE(integral);
   EXPECT_TRUE(integral->integral);
   EXPECT_EQ(integral->ascii, "42");

@@ -198,7 +198,7 @@ TEST_F(RegistryTest, ClosedAndBogusHandles) {
   Key out;
   EXPECT_EQ(RegOpenKeyExW(bogus, u"x", 0, KEY_READ, out.put()), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegQueryValueExW(nullptr, u"x", nullptr, nullptr, nullptr, nullptr), ERROR_INVALID_HANDLE);
-  EXPECT_EQ(RegDeleteKeyW(predefined_key(0x80000005u), u"x"), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegDeleteKeyW(PredefinedKey(0x80000005u), u"x"), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCloseKey(HKEY_CLASSES_ROOT), ERROR_SUCCESS);  // predefined keys stay usable
   EXPECT_EQ(create(HKEY_CLASSES_ROOT, u"Still", out), ERROR_SUCCESS);
 }

@@ -5,14 +5,14 @@
 #include <ostream>
 #include <string>
 
-using platform::utf16_to_utf8;
-using platform::utf8_to_utf16;
+using platform::Utf16ToUtf8;
+using platform::Utf8ToUtf16;
 
 TEST(Text, RoundTripsEveryPlane) {
   const std::u16string text = u"A\u00E9\u20AC\U0001F600z";  // 1-, 2-, 3- and 4-byte forms
-  const std::string utf8 = utf16_to_utf8(text);
+  const std::string utf8 = Utf16ToUtf8(text);
   EXPECT_EQ(utf8, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z");
-  EXPECT_EQ(utf8_to_utf16(utf8), text);
+  EXPECT_EQ(Utf8ToUtf16(utf8), text);
 }
 
 struct BadUtf8 {
@@ -27,7 +27,7 @@ static void PrintTo(const BadUtf8& c, std::ostream* os) { *os << c.name; }
 class MalformedUtf8 : public ::testing::TestWithParam<BadUtf8> {};
 
 TEST_P(MalformedUtf8, BecomesReplacementCharacter) {
-  EXPECT_EQ(utf8_to_utf16(GetParam().bytes), GetParam().expected);
+  EXPECT_EQ(Utf8ToUtf16(GetParam().bytes), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Text, UnpairedSurrogatesBecomeReplacementCharacter) {
-  EXPECT_EQ(utf16_to_utf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
-  EXPECT_EQ(utf16_to_utf8(u"x" + std::u16string(1, char16_t(0xDC00))), "x\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+  EXPECT_EQ(Utf16ToUtf8(u"x" + std::u16string(1, char16_t(0xDC00))), "x\xEF\xBF\xBD");
 }
 
 TEST(Text, WideLengthOfNullIsZero) {
-  EXPECT_EQ(platform::wide_length(nullptr), 0u);
-  EXPECT_EQ(platform::wide_length(u"abc"), 3u);
+  EXPECT_EQ(platform::WideLength(nullptr), 0u);
+  EXPECT_EQ(platform::WideLength(u"abc"), 3u);
 }

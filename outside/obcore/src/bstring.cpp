@@ -51,5 +51,5 @@ BSTR* BString::operator&() {
 BSTR BString::Detach() { return std::exchange(b_, nullptr); }
 
 std::string BString::utf8() const {
-  return platform::utf16_to_utf8(std::u16string_view(b_ ? b_ : u"", SysStringLen(b_)));
+  return platform::Utf16ToUtf8(std::u16string_view(b_ ? b_ : u"", SysStringLen(b_)));
 }

@@ -112,4 +112,4 @@ HRESULT String::Read(IStream* stream) {
   }
 }
 
-std::string String::utf8() const { return platform::utf16_to_utf8(text_); }
+std::string String::utf8() const { return platform::Utf16ToUtf8(text_); }

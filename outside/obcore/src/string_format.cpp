@@ -173,7 +173,7 @@ void FormatText(std::u16string& out, const Spec& spec, va_list& args) {
   std::u16string text;
   if (spec.narrowText) {
     const char* narrow = va_arg(args, const char*);
-    text = narrow ? platform::utf8_to_utf16(narrow) : std::u16string(u"(null)");
+    text = narrow ? platform::Utf8ToUtf16(narrow) : std::u16string(u"(null)");
   } else {
     const OLECHAR* wide = va_arg(args, const OLECHAR*);
     text = wide ? std::u16string(wide) : std::u16string(u"(null)");

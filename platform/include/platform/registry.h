@@ -12,9 +12,9 @@ struct HKEY__;
 using HKEY = HKEY__*;
 using REGSAM = DWORD;
 
-HKEY predefined_key(uintptr_t id);
-#define HKEY_CLASSES_ROOT (::predefined_key(0x80000000u))
-#define HKEY_CURRENT_USER (::predefined_key(0x80000001u))
+HKEY PredefinedKey(uintptr_t id);
+#define HKEY_CLASSES_ROOT (::PredefinedKey(0x80000000u))
+#define HKEY_CURRENT_USER (::PredefinedKey(0x80000001u))
 
 inline constexpr DWORD REG_NONE = 0;
 inline constexpr DWORD REG_SZ = 1;

@@ -7,8 +7,8 @@
 #include <string_view>
 
 namespace platform {
-std::u16string utf8_to_utf16(std::string_view text);
-std::string utf16_to_utf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
 // Length of a NUL-terminated wide string (0 for null).
-std::size_t wide_length(const OLECHAR* text) noexcept;
+std::size_t WideLength(const OLECHAR* text) noexcept;
 }  // namespace platform
