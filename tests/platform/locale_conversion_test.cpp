@@ -1,12 +1,12 @@
 // Number <-> text under the user's locale (LC_NUMERIC as the environment names it).
 #include "platform/bstr.h"
-#include "../../platform/src/number_text.h"
 #include "platform/variant.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <initializer_list>
 #include <langinfo.h>
 #include <locale.h>
 #include <optional>
@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-using platform::detail::FormatDouble;
-using platform::detail::ScanNumber;
 
 // Sets the locale variables for one test and restores them afterwards.
 class LocaleEnvironment : public ::testing::Test {
@@ -37,20 +34,27 @@ class LocaleEnvironment : public ::testing::Test {
     }
   }
 
-  // An installed locale whose decimal separator is ','; empty when there is none.
-  static std::string comma_locale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
-                             "es_ES.UTF-8", "it_IT.UTF-8", "pt_BR.UTF-8", "ru_RU.UTF-8", "de_DE"}) {
+  // An installed locale of the candidates whose decimal separator is `separator` (UTF-8);
+  // empty when there is none.
+  static std::string InstalledLocale(std::initializer_list<const char*> candidates,
+                                     const std::string& separator) {
+    for (const char* name : candidates) {
       locale_t loc = newlocale(LC_NUMERIC_MASK, name, locale_t(0));
       if (!loc) continue;
-      const bool comma = std::string(nl_langinfo_l(RADIXCHAR, loc)) == ",";
+      const bool match = std::string(nl_langinfo_l(RADIXCHAR, loc)) == separator;
       freelocale(loc);
-      if (comma) return name;
+      if (match) return name;
     }
     return std::string();
   }
+  static std::string CommaLocale() {
+    return InstalledLocale({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                            "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "pt_BR.UTF-8",
+                            "ru_RU.UTF-8", "de_DE"},
+                           ",");
+  }
 
-  static std::u16string to_text(double value, LCID lcid) {
+  static std::u16string ToText(double value, LCID lcid) {
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_R8;
@@ -61,12 +65,18 @@ class LocaleEnvironment : public ::testing::Test {
     return text;
   }
 
-  static HRESULT to_double(const char16_t* text, LCID lcid, double& out) {
+  // Text converted to type vt under lcid; the converted value is left in out.
+  static HRESULT FromText(const char16_t* text, LCID lcid, VARTYPE vt, VARIANT& out) {
+    VariantInit(&out);
+    out.vt = VT_BSTR;
+    out.bstrVal = SysAllocString(text);
+    const HRESULT hr = VariantChangeTypeEx(&out, &out, lcid, 0, vt);
+    if (FAILED(hr)) VariantClear(&out);
+    return hr;
+  }
+  static HRESULT ToDouble(const char16_t* text, LCID lcid, double& out) {
     VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(text);
-    const HRESULT hr = VariantChangeTypeEx(&v, &v, lcid, 0, VT_R8);
+    const HRESULT hr = FromText(text, lcid, VT_R8, v);
     if (SUCCEEDED(hr)) out = v.dblVal;
     VariantClear(&v);
     return hr;
@@ -79,53 +89,69 @@ class LocaleEnvironment : public ::testing::Test {
 }  // namespace
 
 TEST_F(LocaleEnvironment, CommaLocaleIsUsedForTheUserDefault) {
-  const std::string locale = comma_locale();
+  const std::string locale = CommaLocale();
   if (locale.empty())
     GTEST_SKIP() << "no locale with ',' as decimal separator is installed (see locale -a)";
   setenv("LC_NUMERIC", locale.c_str(), 1);
-  EXPECT_EQ(to_text(1234.5, LOCALE_USER_DEFAULT), u"1234,5");  // no grouping
+  EXPECT_EQ(ToText(1234.5, LOCALE_USER_DEFAULT), u"1234,5");  // no grouping
   double value = 0;
-  ASSERT_EQ(to_double(u" -0,25 ", LOCALE_USER_DEFAULT, value), S_OK);
+  ASSERT_EQ(ToDouble(u" -0,25 ", LOCALE_USER_DEFAULT, value), S_OK);
   EXPECT_EQ(value, -0.25);
-  EXPECT_EQ(to_double(u"0.25", LOCALE_USER_DEFAULT, value), DISP_E_TYPEMISMATCH);
-  EXPECT_EQ(to_text(1234.5, LOCALE_INVARIANT), u"1234.5");
+  EXPECT_EQ(ToDouble(u"0.25", LOCALE_USER_DEFAULT, value), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(ToText(1234.5, LOCALE_INVARIANT), u"1234.5");
   setenv("LC_ALL", "C", 1);  // LC_ALL comes before LC_NUMERIC
-  EXPECT_EQ(to_text(1234.5, LOCALE_USER_DEFAULT), u"1234.5");
+  EXPECT_EQ(ToText(1234.5, LOCALE_USER_DEFAULT), u"1234.5");
 }
 
 TEST_F(LocaleEnvironment, LocaleThatIsNotInstalledMeansC) {
   setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
-  EXPECT_EQ(to_text(0.5, LOCALE_USER_DEFAULT), u"0.5");
+  EXPECT_EQ(ToText(0.5, LOCALE_USER_DEFAULT), u"0.5");
   double value = 0;
-  ASSERT_EQ(to_double(u"2.75", LOCALE_USER_DEFAULT, value), S_OK);
+  ASSERT_EQ(ToDouble(u"2.75", LOCALE_USER_DEFAULT, value), S_OK);
   EXPECT_EQ(value, 2.75);
 }
 
 TEST_F(LocaleEnvironment, InvariantLocaleIgnoresTheEnvironment) {
   setenv("LANG", "xx_NOWHERE.UTF-8", 1);
-  EXPECT_EQ(to_text(-1.25e-7, LOCALE_INVARIANT), u"-1.25E-07");
+  EXPECT_EQ(ToText(-1.25e-7, LOCALE_INVARIANT), u"-1.25E-07");
 }
 
-// The separator handling itself, independent of which locales are installed.
-TEST(NumberText, CommaSeparatorOnOutput) {
-  EXPECT_EQ(FormatDouble(1234.5, u","), u"1234,5");
-  EXPECT_EQ(FormatDouble(1.5e20, u","), u"1,5E+20");
-  EXPECT_EQ(FormatDouble(0.001, u","), u"0,001");
-  EXPECT_EQ(FormatDouble(1e6, u","), u"1000000");
+// The separator in every output form: fixed, scientific, small fractions, whole numbers.
+TEST_F(LocaleEnvironment, CommaSeparatorOnOutput) {
+  const std::string locale = CommaLocale();
+  if (locale.empty()) GTEST_SKIP() << "no locale with ',' as decimal separator is installed";
+  setenv("LC_NUMERIC", locale.c_str(), 1);
+  EXPECT_EQ(ToText(1234.5, LOCALE_USER_DEFAULT), u"1234,5");
+  EXPECT_EQ(ToText(1.5e20, LOCALE_USER_DEFAULT), u"1,5E+20");
+  EXPECT_EQ(ToText(0.001, LOCALE_USER_DEFAULT), u"0,001");
+  EXPECT_EQ(ToText(1e6, LOCALE_USER_DEFAULT), u"1000000");
 }
 
-TEST(NumberText, CommaSeparatorOnInput) {
-  auto number = ScanNumber(u" -1,5e3 ", u",");
-  ASSERT_TRUE(number);
-  EXPECT_EQ(number->ascii, "-1.5e3");
-  EXPECT_FALSE(number->integral);
-  EXPECT_FALSE(ScanNumber(u"1.5", u","));
-  EXPECT_FALSE(ScanNumber(u"1,000,000", u","));
-  auto multi = ScanNumber(u"3\u066B25", u"\u066B");  // a separator that is not one ASCII byte
-  ASSERT_TRUE(multi);
-  EXPECT_EQ(multi->ascii, "3.25");
-  auto integral = ScanNumber(u"+42", u",");
-  ASSERT_TRUE(integral);
-  EXPECT_TRUE(integral->integral);
-  EXPECT_EQ(integral->ascii, "42");
+// Input takes the separator with blanks, sign and exponent; '.' and digit grouping are
+// refused; integral text stays exact for integer targets.
+TEST_F(LocaleEnvironment, CommaSeparatorOnInput) {
+  const std::string locale = CommaLocale();
+  if (locale.empty()) GTEST_SKIP() << "no locale with ',' as decimal separator is installed";
+  setenv("LC_NUMERIC", locale.c_str(), 1);
+  double value = 0;
+  ASSERT_EQ(ToDouble(u" -1,5e3 ", LOCALE_USER_DEFAULT, value), S_OK);
+  EXPECT_EQ(value, -1500.0);
+  EXPECT_EQ(ToDouble(u"1.5", LOCALE_USER_DEFAULT, value), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(ToDouble(u"1,000,000", LOCALE_USER_DEFAULT, value), DISP_E_TYPEMISMATCH);
+  VARIANT v;
+  ASSERT_EQ(FromText(u"+9007199254740993", LOCALE_USER_DEFAULT, VT_I8, v), S_OK);
+  EXPECT_EQ(v.llVal, 9007199254740993);  // not representable as a double
+  ASSERT_EQ(FromText(u"2,5", LOCALE_USER_DEFAULT, VT_I4, v), S_OK);
+  EXPECT_EQ(v.lVal, 2);  // a fraction rounds half to even
+}
+
+// A separator that is more than one byte in UTF-8 (U+066B ARABIC DECIMAL SEPARATOR).
+TEST_F(LocaleEnvironment, SeparatorOfSeveralBytes) {
+  const std::string locale = InstalledLocale({"ps_AF.UTF-8", "ps_AF.utf8", "ps_AF"}, "\u066B");
+  if (locale.empty()) GTEST_SKIP() << "no locale with U+066B as decimal separator is installed";
+  setenv("LC_NUMERIC", locale.c_str(), 1);
+  double value = 0;
+  ASSERT_EQ(ToDouble(u"3\u066B25", LOCALE_USER_DEFAULT, value), S_OK);
+  EXPECT_EQ(value, 3.25);
+  EXPECT_EQ(ToText(3.25, LOCALE_USER_DEFAULT), u"3\u066B25");
 }
