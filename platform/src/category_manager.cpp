@@ -5,7 +5,7 @@
 //   CLSID\{clsid}\Required Categories\{catid}
 #include "platform/ole.h"
 
-#include "com_object.h"
+#include "platform/com_object.h"
 #include "registry_access.h"
 
 #include <cstdio>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using platform::detail::ComObject;
+using platform::ComObject;
 namespace reg = platform::registry;
 
 std::u16string GuidText(REFGUID guid) {
@@ -44,8 +44,6 @@ HRESULT Guarded(F&& body) {
 
 class CategoryManager final : public ComObject<ICatRegister> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override { return answer<ICatRegister>(iid, out); }
-
   HRESULT RegisterCategories(ULONG count, CATEGORYINFO* infos) override {
     if (count && !infos) return E_POINTER;
     return Guarded([&] {
@@ -122,15 +120,11 @@ class CategoryManager final : public ComObject<ICatRegister> {
 
 class CategoryManagerFactory final : public ComObject<IClassFactory> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override { return answer<IClassFactory>(iid, out); }
-
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    auto manager = ComPtr<ICatRegister>::adopt(new (std::nothrow) CategoryManager);
-    if (!manager) return E_OUTOFMEMORY;
-    return manager->QueryInterface(iid, out);
+    return platform::CreateObject<CategoryManager>(iid, out);
   }
 
   // The platform is never unloaded while its users run; there is nothing to lock.
@@ -143,7 +137,5 @@ HRESULT PlatformGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (clsid != CLSID_StdComponentCategoriesMgr) return CLASS_E_CLASSNOTAVAILABLE;
-  auto factory = ComPtr<IClassFactory>::adopt(new (std::nothrow) CategoryManagerFactory);
-  if (!factory) return E_OUTOFMEMORY;
-  return factory->QueryInterface(iid, out);
+  return platform::CreateObject<CategoryManagerFactory>(iid, out);
 }

@@ -2,7 +2,7 @@
 // their own position.
 #include "platform/memstream.h"
 
-#include "com_object.h"
+#include "platform/com_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::detail::ComObject;
+using platform::ComObject;
 
 // Chunk used when copying into another stream, which may share these very bytes.
 constexpr std::size_t kCopyChunk = 64 * 1024;
@@ -27,10 +27,6 @@ class MemoryStream final : public ComObject<IStream> {
  public:
   explicit MemoryStream(std::shared_ptr<SharedBytes> shared, uint64_t position = 0)
       : shared_(std::move(shared)), position_(position) {}
-
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    return answer<ISequentialStream, IStream>(iid, out);
-  }
 
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
     if (read) *read = 0;

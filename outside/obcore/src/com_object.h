@@ -19,22 +19,7 @@ struct platform::interface_bases<IObjectStream> {
 namespace obcore {
 
 using platform::ComObject;
-
-// Creates T (which starts with one reference) and hands out the interface iid.
-template <class T, class... Args>
-HRESULT CreateObject(REFIID iid, void** out, Args&&... args) noexcept {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  T* object = nullptr;
-  try {
-    object = new T(std::forward<Args>(args)...);
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
-  HRESULT hr = object->QueryInterface(iid, out);
-  object->Release();
-  return hr;
-}
+using platform::CreateObject;
 
 // A new T held by a ComPtr of the interface I (empty when out of memory).
 template <class T, class I, class... Args>

@@ -4,12 +4,14 @@
 // of their base interfaces named by interface_bases) and IUnknown (always with the first
 // interface's pointer, the object's identity), and deletes itself when the last reference
 // goes. The objects are not aggregatable. A class answers further IIDs through FindExtra.
+// Objects start with one reference, owned by their creator; CreateObject hands one out.
 #pragma once
 
 #include "platform/com.h"
 
 #include <atomic>
 #include <tuple>
+#include <utility>
 
 namespace platform {
 
@@ -81,5 +83,22 @@ class ComObject : public Interfaces... {
 
   std::atomic<ULONG> refs_{1};
 };
+
+// Creates T (which starts with one reference) and hands out its interface iid; the object
+// is gone again when it does not answer iid. E_OUTOFMEMORY when T cannot be made.
+template <class T, class... Args>
+HRESULT CreateObject(REFIID iid, void** out, Args&&... args) noexcept {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  T* object = nullptr;
+  try {
+    object = new T(std::forward<Args>(args)...);
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+  const HRESULT hr = object->QueryInterface(iid, out);
+  object->Release();
+  return hr;
+}
 
 }  // namespace platform
