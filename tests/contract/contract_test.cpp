@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/com.h"
+#include "platform/error_info.h"
 #include "platform/gdi.h"
 #include "stratix/host/host.h"
 #include "stratix/interfaces/stratix.h"
@@ -43,6 +44,9 @@ const std::vector<NamedGuid>& AllIdentifiers() {
       ID(IID_ICatRegister),
       ID(CLSID_StdComponentCategoriesMgr),
       ID(CATID_Programmable),
+      // platform/error_info.h
+      ID(IID_IErrorInfo),
+      ID(IID_ICreateErrorInfo),
       // stratix/host/geometry.h
       ID(IID_IClone),
       ID(IID_IGeoPoint),
@@ -260,6 +264,24 @@ void ExpectSlots(const std::vector<Slot>& slots) {
 TEST(ContractSlots, IUnknownComesFirst) {
   EXPECT_EQ(PositionOf(&IUnknown::QueryInterface), -2);
   EXPECT_EQ(PositionOf(&IUnknown::Release), 0);
+}
+
+// The error-object interfaces keep the identifiers and slot order every COM caller knows.
+TEST(ContractSlots, ErrorInfo) {
+  EXPECT_EQ(Text(IID_IErrorInfo), "1CF2B120-547D-101B-8E65-08002B2BD119");
+  EXPECT_EQ(Text(IID_ICreateErrorInfo), "22F03340-547D-101B-8E65-08002B2BD119");
+  ExpectSlots({
+      SLOT(IErrorInfo, GetGUID, 1),
+      SLOT(IErrorInfo, GetSource, 2),
+      SLOT(IErrorInfo, GetDescription, 3),
+      SLOT(IErrorInfo, GetHelpFile, 4),
+      SLOT(IErrorInfo, GetHelpContext, 5),
+      SLOT(ICreateErrorInfo, SetGUID, 1),
+      SLOT(ICreateErrorInfo, SetSource, 2),
+      SLOT(ICreateErrorInfo, SetDescription, 3),
+      SLOT(ICreateErrorInfo, SetHelpFile, 4),
+      SLOT(ICreateErrorInfo, SetHelpContext, 5),
+  });
 }
 
 TEST(ContractSlots, GenericTrack) {
