@@ -10,9 +10,15 @@
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/document_version.h"
+#include "module/diagnostics.h"
 #include "module/unknown.h"
 
 namespace stratix {
+
+// What the camera's refusals name (module/diagnostics.h).
+inline constexpr RefusalSource kCameraCalls{"Camera", &IID_ICamera};
+inline constexpr RefusalSource kStereoCameraCalls{"Camera", &IID_IStereoCamera};
+inline constexpr RefusalSource kCameraPersistence{"Camera", &IID_IPersistStream};
 
 class Camera final : public Unknown,
                      public ICamera3,

@@ -105,7 +105,9 @@ HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
 
 // The default view of a sphere, whatever the projection type.
 HRESULT Camera::ZoomToSphere(IGeoPoint* centre, double radius) {
-  if (!centre || !std::isfinite(radius)) return E_INVALIDARG;
+  if (!centre || !std::isfinite(radius))
+    return Refuse(E_INVALIDARG, kCameraCalls, "ZoomToSphere",
+                  "centre is null or radius is not finite", radius);
   WKSPointZ c;
   const HRESULT hr = ReadPointZ(centre, &c);
   if (FAILED(hr)) return hr;
@@ -120,7 +122,7 @@ HRESULT Camera::ZoomToSphere(IGeoPoint* centre, double radius) {
 // through the rectangle's centre (at the same distance) and the view field angle becomes
 // twice the angle between that ray and the ray through the corner (xmin, ymin).
 HRESULT Camera::ZoomToRectangle(IGeoEnvelope* rectangle) {
-  if (!rectangle) return E_POINTER;
+  if (!rectangle) return Refuse(E_POINTER, kCameraCalls, "ZoomToRectangle", "rectangle is null");
   VARIANT_BOOL defined = VARIANT_FALSE;
   Self()->IsDefined(&defined);
   if (defined != VARIANT_TRUE) return E_FAIL;
@@ -130,9 +132,12 @@ HRESULT Camera::ZoomToRectangle(IGeoEnvelope* rectangle) {
   LONG cx = 0, cy = 0, x0 = 0, y0 = 0;
   if (!ToPixel((xmin + xmax) * 0.5, &cx) || !ToPixel((ymin + ymax) * 0.5, &cy) ||
       !ToPixel(xmin, &x0) || !ToPixel(ymin, &y0))
-    return E_INVALIDARG;
+    return Refuse(E_INVALIDARG, kCameraCalls, "ZoomToRectangle", "rectangle is not in pixel range",
+                  {xmin, ymin, xmax, ymax});
   // A rectangle without extent would leave a view field angle of 0.
-  if (cx == x0 && cy == y0) return E_INVALIDARG;
+  if (cx == x0 && cy == y0)
+    return Refuse(E_INVALIDARG, kCameraCalls, "ZoomToRectangle", "rectangle has no extent",
+                  {xmin, ymin, xmax, ymax});
   viewOffset_ = observer_ - target_;
   WKSPointZ a, b;
   hr = RayThroughPixel(Self(), cx, cy, &a);

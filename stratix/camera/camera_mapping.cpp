@@ -88,7 +88,7 @@ bool Camera::SphereInView(const WKSPointZ& centre, double radius, double* distan
 // degenerate camera (no line of sight, an empty or parallel up direction, a field angle
 // of 0) has no such ray: the vector receives (0, 0, 0) and the result is E_FAIL.
 HRESULT Camera::GetRayDirection(LONG x, LONG y, IGeoVector3D* direction) {
-  if (!direction) return E_POINTER;
+  if (!direction) return Refuse(E_POINTER, kCameraCalls, "GetRayDirection", "direction is null");
   if (IsOrtho()) return direction->PutComponents(0, 0, -1);
   const double w = viewportWidth_;
   const double h = viewportHeight_;
@@ -114,7 +114,9 @@ HRESULT Camera::GetRayDirectionAtPoint(IGeoPoint* pixel, IGeoVector3D** directio
   HRESULT hr = pixel->QueryCoords(&x, &y);
   if (FAILED(hr)) return hr;
   LONG px = 0, py = 0;
-  if (!ToPixel(x, &px) || !ToPixel(y, &py)) return E_INVALIDARG;
+  if (!ToPixel(x, &px) || !ToPixel(y, &py))
+    return Refuse(E_INVALIDARG, kCameraCalls, "GetRayDirectionAtPoint",
+                  "pixel is not in pixel range", {x, y});
   ComPtr<IGeoVector3D> vector;
   hr = ObCreateInstance(CLSID_Vector3DGeometry, nullptr, CLSCTX_ALL, IID_IGeoVector3D,
                         vector.put_void());
@@ -189,7 +191,7 @@ HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible)
 }
 
 HRESULT Camera::IsSphereVisible(IGeoPoint* centre, double radius, VARIANT_BOOL* visible) {
-  if (!centre) return E_INVALIDARG;
+  if (!centre) return Refuse(E_INVALIDARG, kCameraCalls, "IsSphereVisible", "centre is null");
   if (!visible) return E_POINTER;
   WKSPointZ c;
   const HRESULT hr = ReadPointZ(centre, &c);
@@ -209,7 +211,8 @@ HRESULT Camera::GetSphereVisibility(WKSPointZ* centre, double radius, VARIANT_BO
 
 // From the eye to the envelope's centre.
 HRESULT Camera::GetDistanceToEnvelope(IGeoEnvelope* envelope, double* distance) {
-  if (!envelope) return E_INVALIDARG;
+  if (!envelope)
+    return Refuse(E_INVALIDARG, kCameraCalls, "GetDistanceToEnvelope", "envelope is null");
   if (!distance) return E_POINTER;
   Bounds b{};
   const HRESULT hr = ReadBounds(envelope, &b);
@@ -232,7 +235,7 @@ HRESULT Camera::GetDistanceToSphere(IGeoPoint* centre, double radius, double* di
 }
 
 HRESULT Camera::GetDistanceToPoint(IGeoPoint* point, double /*unused*/, double* distance) {
-  if (!point) return E_INVALIDARG;
+  if (!point) return Refuse(E_INVALIDARG, kCameraCalls, "GetDistanceToPoint", "point is null");
   if (!distance) return E_POINTER;
   WKSPointZ p;
   const HRESULT hr = ReadPointZ(point, &p);

@@ -37,7 +37,9 @@ double TiltOverPole(ICamera3* camera, double i) {
 // Moves the observer along the view offset to the distance d (reversed for negative d);
 // the view offset keeps its length.
 HRESULT Camera::SetViewingDistance(double distance) {
-  if (!std::isfinite(distance)) return E_INVALIDARG;
+  if (!std::isfinite(distance))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetViewingDistance", "distance is not finite",
+                  distance);
   if (camera_math::Length(viewOffset_) == 0) Self()->ZoomToExtent(nullptr);
   observer_ = target_ + viewOffset_.Scale(distance);
   viewingDistance_ = distance;
@@ -46,7 +48,8 @@ HRESULT Camera::SetViewingDistance(double distance) {
 
 // a = azimuth + delta, brought back by one step of 360 at most each way.
 HRESULT Camera::RotateAzimuth(double degrees) {
-  if (!std::isfinite(degrees)) return E_INVALIDARG;
+  if (!std::isfinite(degrees))
+    return Refuse(E_INVALIDARG, kCameraCalls, "RotateAzimuth", "angle is not finite", degrees);
   double a = 0;
   Self()->GetAzimuth(&a);
   a += degrees;
@@ -66,7 +69,8 @@ HRESULT Camera::Orbit(double zoomFactor, double azimuthDelta, double inclination
                       VARIANT_BOOL clampInclination) {
   if (!std::isfinite(zoomFactor) || !std::isfinite(azimuthDelta) ||
       !std::isfinite(inclinationDelta))
-    return E_INVALIDARG;
+    return Refuse(E_INVALIDARG, kCameraCalls, "Orbit", "zoom, azimuth or inclination is not finite",
+                  {zoomFactor, azimuthDelta, inclinationDelta});
   if (observer_.IsEmpty() || target_.IsEmpty()) return E_FAIL;
   HRESULT hr = S_OK;
   if (zoomFactor != 1) {
@@ -92,11 +96,14 @@ HRESULT Camera::Orbit(double zoomFactor, double azimuthDelta, double inclination
 // more, so the observer ends at f^2 times its distance. Stored views and callers rely on
 // this. Ortho: the zoom factor grows by f (f > 1 shows more of the scene).
 HRESULT Camera::Zoom(double factor) {
-  if (!std::isfinite(factor)) return E_INVALIDARG;
+  if (!std::isfinite(factor))
+    return Refuse(E_INVALIDARG, kCameraCalls, "Zoom", "factor is not finite", factor);
   if (IsOrtho()) {
     // A zoom of 0 or below (or one that overflows) cannot be undone by later zooms.
     const double zoom = orthoZoom_ * factor;
-    if (!(zoom > 0) || !std::isfinite(zoom)) return E_INVALIDARG;
+    if (!(zoom > 0) || !std::isfinite(zoom))
+      return Refuse(E_INVALIDARG, kCameraCalls, "Zoom",
+                    "the ortho zoom would not be positive and finite", zoom);
     orthoZoom_ = zoom;
     orthoScale_ = UpdateOrthoScale();
     return S_OK;

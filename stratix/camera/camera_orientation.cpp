@@ -44,7 +44,9 @@ HRESULT Camera::GetInclination(double* degrees) {
 
 // Moves the observer to the inclination at the current azimuth and distance.
 HRESULT Camera::SetInclination(double degrees) {
-  if (std::isnan(degrees)) return E_INVALIDARG;
+  if (std::isnan(degrees))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetInclination", "inclination is not a number",
+                  degrees);
   if (degrees < -kMaxInclination) degrees = -kMaxInclination;
   if (degrees > kMaxInclination) degrees = kMaxInclination;
   const double i = degrees * RadiansPerDegree;
@@ -60,7 +62,8 @@ HRESULT Camera::SetInclination(double degrees) {
 // Turns the observer about the target's vertical axis, keeping horizontal length and
 // height difference. No wrapping: 450 and 90 give the same view.
 HRESULT Camera::SetAzimuth(double degrees) {
-  if (!std::isfinite(degrees)) return E_INVALIDARG;
+  if (!std::isfinite(degrees))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetAzimuth", "azimuth is not finite", degrees);
   const double a = degrees * RadiansPerDegree;
   const WKSPointZ& o = viewOffset_;
   double h2 = o.X * o.X + o.Y * o.Y;

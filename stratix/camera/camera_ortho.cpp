@@ -154,7 +154,7 @@ HRESULT Camera::GetOrthoScale(double* pixelsPerUnit) {
 // (E_INVALIDARG); a displayed extent without one gives no zoom ratio (S_FALSE). Neither
 // changes the view.
 HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
-  if (!extent) return E_INVALIDARG;
+  if (!extent) return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "extent is null");
   ortho_math::Rect box{0, 0, 0, 0};
   double zmin = 0, zmax = 0;
   HRESULT hr = ReadRect(extent, box);
@@ -162,7 +162,14 @@ HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
   if (SUCCEEDED(hr)) hr = extent->GetZMax(&zmax);
   if (FAILED(hr)) return hr;
   const double width = box.xmax - box.xmin;
-  if (!ortho_math::IsFinite(box) || !(width > 0) || box.ymin > box.ymax) return E_INVALIDARG;
+  if (!ortho_math::IsFinite(box))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "extent is not finite",
+                  {box.xmin, box.ymin, box.xmax, box.ymax});
+  if (!(width > 0))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "width is not positive", width);
+  if (box.ymin > box.ymax)
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "ymin is above ymax",
+                  {box.ymin, box.ymax});
   const ortho_math::Rect old{displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_};
   const double oldWidth = old.xmax - old.xmin;
   if (!ortho_math::IsFinite(old) || !(oldWidth > 0)) return S_FALSE;

@@ -76,7 +76,7 @@ HRESULT ReadValue(IStream* stream, T* value) {
 HRESULT Camera::IsDirty() { return S_OK; }
 
 HRESULT Camera::Save(IStream* stream, BOOL clearDirty) {
-  if (!stream) return E_POINTER;
+  if (!stream) return Refuse(E_POINTER, kCameraPersistence, "Save", "stream is null");
   const SHORT version = ObStreamGetSaveVersion(ObStreamGetDocumentVersion(stream),
                                                kSaveVersionCount, kSaveVersions);
   if (version == -1) return S_OK;  // a document version without camera data
@@ -107,7 +107,7 @@ HRESULT Camera::Save(IStream* stream, BOOL clearDirty) {
 // Each read's failure ends loading with that failure: what was read before keeps its new
 // value, nothing after it runs. Fields of later versions keep their current values.
 HRESULT Camera::Load(IStream* stream) {
-  if (!stream) return E_POINTER;
+  if (!stream) return Refuse(E_POINTER, kCameraPersistence, "Load", "stream is null");
   SHORT version = 0;
   HRESULT hr = ReadValue(stream, &version);
   if (FAILED(hr)) return hr;

@@ -38,7 +38,9 @@ void Camera::RecomputeVerticalFieldAngle() {
 }
 
 HRESULT Camera::SetViewFieldAngle(double degrees) {
-  if (std::isnan(degrees)) return E_INVALIDARG;
+  if (std::isnan(degrees))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetViewFieldAngle", "angle is not a number",
+                  degrees);
   if (degrees > 180) degrees = 180;
   if (degrees < 0) degrees = 0;
   viewFieldAngle_ = degrees;
@@ -86,7 +88,8 @@ HRESULT Camera::GetKeepNearPlane(VARIANT_BOOL* keep) {
 }
 
 HRESULT Camera::SetLocalOrigin(double x, double y, double z) {
-  if (!camera_gl::AllFinite({x, y, z})) return E_INVALIDARG;
+  if (!camera_gl::AllFinite({x, y, z}))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetLocalOrigin", "origin is not finite", {x, y, z});
   localOrigin_ = {x, y, z};
   return S_OK;
 }
@@ -173,7 +176,9 @@ void Camera::LoadPerspective(double nearPlane, double farPlane, double fovy, dou
 // Numbers that are not finite are refused before any OpenGL call.
 HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
                                  double aspect) {
-  if (!camera_gl::AllFinite({nearPlane, farPlane, fovy, aspect})) return E_INVALIDARG;
+  if (!camera_gl::AllFinite({nearPlane, farPlane, fovy, aspect}))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetupPerspective",
+                  "near, far, fovy or aspect is not finite", {nearPlane, farPlane, fovy, aspect});
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   LoadPerspective(nearPlane, farPlane, fovy, aspect);
@@ -188,7 +193,8 @@ HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   LONG type = CameraProjectionPerspective;
   Self()->GetProjectionType(&type);
   const bool ortho = type == CameraProjectionOrtho;
-  if (ortho && !UsableOrigin(origin)) return E_INVALIDARG;
+  if (ortho && !UsableOrigin(origin))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetupProjection", "origin is null or not finite");
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (ortho) {
@@ -218,7 +224,8 @@ HRESULT Camera::ApplyProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
       gluPerspective(fovy, aspect, nearPlane, farPlane);
     return S_OK;
   }
-  if (!UsableOrigin(origin)) return E_INVALIDARG;
+  if (!UsableOrigin(origin))
+    return Refuse(E_INVALIDARG, kCameraCalls, "ApplyProjection", "origin is null or not finite");
   ApplyOrthoProjection(sceneExtent, *origin);
   return S_OK;
 }

@@ -57,7 +57,7 @@ HRESULT Camera::GetTarget(IGeoPoint** target) {
 
 // In the ortho view the point moves the view's centre (through the pan), not the observer.
 HRESULT Camera::SetObserver(IGeoPoint* observer) {
-  if (!observer) return E_POINTER;
+  if (!observer) return Refuse(E_POINTER, kCameraCalls, "SetObserver", "observer is null");
   if (IsOrtho()) {
     double x = 0, y = 0;
     const HRESULT hr = observer->QueryCoords(&x, &y);
@@ -78,7 +78,7 @@ HRESULT Camera::SetObserver(IGeoPoint* observer) {
 }
 
 HRESULT Camera::SetTarget(IGeoPoint* target) {
-  if (!target) return E_POINTER;
+  if (!target) return Refuse(E_POINTER, kCameraCalls, "SetTarget", "target is null");
   if (IsOrtho()) return Self()->SetObserver(target);
   const HRESULT hr = ReadPoint(target, target_);
   if (FAILED(hr)) return hr;
@@ -101,7 +101,7 @@ HRESULT Camera::GetUpDirection(IGeoVector3D** up) {
 }
 
 HRESULT Camera::SetUpDirection(IGeoVector3D* up) {
-  if (!up) return E_POINTER;
+  if (!up) return Refuse(E_POINTER, kCameraCalls, "SetUpDirection", "direction is null");
   double x = 0, y = 0, z = 0;
   const HRESULT hr = up->QueryComponents(&x, &y, &z);
   if (FAILED(hr)) return hr;
@@ -125,7 +125,8 @@ HRESULT Camera::GetRollAngle(double* degrees) {
 
 // The up direction follows at the next UpdateUpDirection.
 HRESULT Camera::SetRollAngle(double degrees) {
-  if (!std::isfinite(degrees)) return E_INVALIDARG;
+  if (!std::isfinite(degrees))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetRollAngle", "roll is not finite", degrees);
   rollAngle_ = degrees;
   return S_OK;
 }

@@ -64,7 +64,9 @@ HRESULT Camera::GetEyeSeparation(double* separation) {
 
 // Not-finite factors are refused: they would reach the frustum and the eye offset.
 HRESULT Camera::SetEyeSeparation(double separation) {
-  if (!std::isfinite(separation)) return E_INVALIDARG;
+  if (!std::isfinite(separation))
+    return Refuse(E_INVALIDARG, kStereoCameraCalls, "SetEyeSeparation", "separation is not finite",
+                  separation);
   eyeSeparation_ = separation;
   return S_OK;
 }
@@ -74,7 +76,9 @@ HRESULT Camera::GetStereoParallax(double* parallax) {
 }
 
 HRESULT Camera::SetStereoParallax(double parallax) {
-  if (!std::isfinite(parallax)) return E_INVALIDARG;
+  if (!std::isfinite(parallax))
+    return Refuse(E_INVALIDARG, kStereoCameraCalls, "SetStereoParallax", "parallax is not finite",
+                  parallax);
   stereoParallax_ = parallax;
   return S_OK;
 }

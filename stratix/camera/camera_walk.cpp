@@ -42,7 +42,8 @@ bool NegatedPlaneHit(const WKSPointZ& ray, const WKSPointZ& o, double d, WKSPoin
 // the directions 1 forward, 2 backward, 3 right, 4 left, 5 down, 6 up of the stored
 // view offset; other directions do nothing.
 HRESULT Camera::Move(LONG direction, double step) {
-  if (!std::isfinite(step)) return E_INVALIDARG;
+  if (!std::isfinite(step))
+    return Refuse(E_INVALIDARG, kCameraCalls, "Move", "step is not finite", step);
   const WKSPointZ& o = viewOffset_;
   const double l = camera_math::Length(o);
   const double h = camera_math::HorizontalLength(o);
@@ -67,7 +68,7 @@ HRESULT Camera::Move(LONG direction, double step) {
 
 // Drags the scene from one viewport pixel to another (y downwards).
 HRESULT Camera::Pan(IGeoPoint* from, IGeoPoint* to) {
-  if (!from || !to) return E_POINTER;
+  if (!from || !to) return Refuse(E_POINTER, kCameraCalls, "Pan", "from or to is null");
   if (IsOrtho()) {
     double fx = 0, fy = 0, tx = 0, ty = 0;
     HRESULT hr = from->QueryCoords(&fx, &fy);
@@ -78,7 +79,8 @@ HRESULT Camera::Pan(IGeoPoint* from, IGeoPoint* to) {
     if (!(s > 0) || !std::isfinite(s)) return E_FAIL;
     const double panX = orthoPanX_ - (tx - fx) / s;
     const double panY = orthoPanY_ + (ty - fy) / s;
-    if (!std::isfinite(panX) || !std::isfinite(panY)) return E_INVALIDARG;
+    if (!std::isfinite(panX) || !std::isfinite(panY))
+      return Refuse(E_INVALIDARG, kCameraCalls, "Pan", "the pan is not finite", {panX, panY});
     orthoPanX_ = panX;
     orthoPanY_ = panY;
     RebuildWorkingExtent();
@@ -119,7 +121,8 @@ HRESULT Camera::LevelObserver() {
 // Turns the target about the observer's vertical axis (positive: counter-clockwise seen
 // from above). Distance and view offset are left as they were.
 HRESULT Camera::Turn(double degrees) {
-  if (!std::isfinite(degrees)) return E_INVALIDARG;
+  if (!std::isfinite(degrees))
+    return Refuse(E_INVALIDARG, kCameraCalls, "Turn", "angle is not finite", degrees);
   target_.PolarMove(observer_, degrees * RadiansPerDegree, 0, 0);
   return S_OK;
 }
@@ -127,7 +130,9 @@ HRESULT Camera::Turn(double degrees) {
 // The observer keeps its height above the target while the target's height follows the
 // new factor.
 HRESULT Camera::SetVerticalExaggeration(double factor) {
-  if (!std::isfinite(factor)) return E_INVALIDARG;
+  if (!std::isfinite(factor))
+    return Refuse(E_INVALIDARG, kCameraCalls, "SetVerticalExaggeration", "factor is not finite",
+                  factor);
   if (observer_.IsEmpty() || target_.IsEmpty()) {
     verticalExaggeration_ = factor;
     return S_OK;
