@@ -14,6 +14,7 @@
 
 #include "animation/keyframes/keyframe_base.h"
 #include "bookmarks/bookmark_view.h"
+#include "module/diagnostics.h"
 #include "stratix/interfaces/bookmark.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/document_version.h"
@@ -21,6 +22,11 @@
 #include <span>
 
 namespace stratix {
+
+// What the bookmark's refusals name (module/diagnostics.h).
+inline constexpr RefusalSource kBookmarkCalls{"Bookmark3D", &IID_IBookmark3D};
+inline constexpr RefusalSource kBookmarkKeyframeCalls{"Bookmark3D", &IID_IKeyframe};
+inline constexpr RefusalSource kBookmarkViewCalls{"Bookmark3D", &IID_IKxKeyframeViewPriv};
 
 class Bookmark3D final : public KeyframeBase<Bookmark3D>,
                          public IBookmark3D,

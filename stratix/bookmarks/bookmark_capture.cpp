@@ -41,7 +41,7 @@ HRESULT ReadOrtho(ICamera* camera, double ve, View& view) {
 }  // namespace
 
 HRESULT Bookmark3D::CaptureCamera(ICamera* camera) {
-  if (!camera) return E_INVALIDARG;
+  if (!camera) return Refuse(E_INVALIDARG, kBookmarkCalls, "CaptureCamera", "camera is null");
   return GuardCall([&]() -> HRESULT {
     VARIANT_BOOL defined = VARIANT_FALSE;
     const HRESULT checked = camera->IsDefined(&defined);
@@ -62,7 +62,7 @@ HRESULT Bookmark3D::CaptureCamera(ICamera* camera) {
 }
 
 HRESULT Bookmark3D::ZoomToBookmark(IHostViewer* viewer) {
-  if (!viewer) return E_INVALIDARG;
+  if (!viewer) return Refuse(E_INVALIDARG, kBookmarkCalls, "ZoomToBookmark", "viewer is null");
   if (view_.IsEmpty()) return S_FALSE;
   return GuardCall([&]() -> HRESULT {
     ComPtr<ICamera> camera;

@@ -64,7 +64,8 @@ OrthoExtent InterpolateOrtho(const Segment& segment) {
 // A defined camera; S_FALSE for one that is not defined.
 HRESULT Bookmark3D::OpenTarget(IHostScene*, IUnknown* object, Target& target) {
   target.camera = com_query<ICamera>(object);
-  if (!target.camera) return E_INVALIDARG;
+  if (!target.camera)
+    return Refuse(E_INVALIDARG, kBookmarkKeyframeCalls, "Interpolate", "object is not a camera");
   VARIANT_BOOL defined = VARIANT_FALSE;
   const HRESULT hr = target.camera->IsDefined(&defined);
   if (FAILED(hr)) return hr;

@@ -108,7 +108,9 @@ HRESULT Bookmark3D::ApplyView(ICamera* camera) {
 // The camera's view (or S_FALSE for an undefined camera, E_INVALIDARG for no camera);
 // the flags are cut down to the projection held afterwards in every case.
 HRESULT Bookmark3D::Capture(IHostScene*, const VARIANT& object) {
-  if (object.vt != VT_UNKNOWN) return E_INVALIDARG;
+  if (object.vt != VT_UNKNOWN)
+    return Refuse(E_INVALIDARG, kBookmarkKeyframeCalls, "CaptureFromObject",
+                  "object is not an interface", object);
   ComPtr<ICamera> camera = com_query<ICamera>(object.punkVal);
   const HRESULT hr = CaptureCamera(camera.get());
   CutDownActiveFlags();

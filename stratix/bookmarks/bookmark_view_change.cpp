@@ -61,10 +61,12 @@ HRESULT Bookmark3D::GetViewChangeDistance(IUnknown* cameraObject, IUnknown* othe
                                           IUnknown* /*unused*/, double* distance) {
   if (!distance) return E_POINTER;
   ComPtr<ICamera> camera = com_query<ICamera>(cameraObject);
-  if (!camera) return E_INVALIDARG;
+  if (!camera)
+    return Refuse(E_INVALIDARG, kBookmarkViewCalls, "GetViewChangeDistance", "no camera given");
   *distance = 0;
   ComPtr<IKeyframe> other = com_query<IKeyframe>(otherKeyframe);
-  if (!other) return E_INVALIDARG;
+  if (!other)
+    return Refuse(E_INVALIDARG, kBookmarkViewCalls, "GetViewChangeDistance", "no keyframe given");
 
   return GuardCall([&]() -> HRESULT {
     ViewPoints a, b;
