@@ -10,11 +10,17 @@
 // Captions, "Yes" and "No" come from the module's string table.
 #pragma once
 
+#include "module/diagnostics.h"
 #include "platform/variant.h"
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/keyframe.h"
 
 namespace stratix::value_conversion {
+
+// What the refusals of a keyframe's value operations name (module/diagnostics.h): the
+// conversion serves every keyframe class.
+inline constexpr RefusalSource kKeyframeCalls{"Keyframe", &IID_IKxKeyframe};
+inline constexpr RefusalSource kKeyframeUICalls{"Keyframe", &IID_IKxKeyframeUI};
 
 // ---- Type side (IKxAnimationTypeUI) --------------------------------------------------
 

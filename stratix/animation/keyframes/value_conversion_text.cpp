@@ -228,6 +228,8 @@ HRESULT SetPropertyValueText(IKeyframe* keyframe, LONG index, LONG component, BS
     ComPtr<IAnimationType> type;
     PropertyKind kind;
     HRESULT hr = DescribeKeyframeProperty(keyframe, index, type, kind);
+    if (hr == E_INVALIDARG)
+      return Refuse(hr, kKeyframeUICalls, "SetPropertyValueText", "no property at index", index);
     if (FAILED(hr)) return hr;
     if (kind.enumerated) {
       hr = StoreEnumByName(keyframe, type.get(), index, kind.valueType, text);

@@ -51,16 +51,24 @@ HRESULT SetNumber(IKeyframe* keyframe, LONG index, LONG valueType, const VARIANT
   VARIANT number;
   switch (valueType) {
     case PropertyTypeLong:
-      if (!NumberAs(value, VT_I4, number)) return E_INVALIDARG;
+      if (!NumberAs(value, VT_I4, number))
+        return Refuse(E_INVALIDARG, kKeyframeCalls, "SetPropertyValue",
+                      "value does not convert to a whole number", value);
       return keyframe->SetLongValue(index, number.lVal);
     case PropertyTypeEnum:
-      if (!NumberAs(value, VT_I4, number)) return E_INVALIDARG;
+      if (!NumberAs(value, VT_I4, number))
+        return Refuse(E_INVALIDARG, kKeyframeCalls, "SetPropertyValue",
+                      "value does not convert to a whole number", value);
       return keyframe->SetEnumValue(index, number.lVal);
     case PropertyTypeDouble:
-      if (!NumberAs(value, VT_R8, number)) return E_INVALIDARG;
+      if (!NumberAs(value, VT_R8, number))
+        return Refuse(E_INVALIDARG, kKeyframeCalls, "SetPropertyValue",
+                      "value does not convert to a number", value);
       return keyframe->SetDoubleValue(index, number.dblVal);
     case PropertyTypeBoolean:
-      if (!NumberAs(value, VT_BOOL, number)) return E_INVALIDARG;
+      if (!NumberAs(value, VT_BOOL, number))
+        return Refuse(E_INVALIDARG, kKeyframeCalls, "SetPropertyValue",
+                      "value does not convert to a truth value", value);
       return keyframe->SetBooleanValue(index, number.boolVal);
     default:
       return S_FALSE;
@@ -134,6 +142,8 @@ HRESULT SetPropertyValue(IKeyframe* keyframe, LONG index, const VARIANT& value) 
     ComPtr<IAnimationType> type;
     PropertyKind kind;
     HRESULT hr = DescribeKeyframeProperty(keyframe, index, type, kind);
+    if (hr == E_INVALIDARG)
+      return Refuse(hr, kKeyframeCalls, "SetPropertyValue", "no property at index", index);
     if (FAILED(hr)) return hr;
     switch (kind.valueType) {
       case PropertyTypeLong:
