@@ -1,6 +1,7 @@
 // The class factory of an ordinary class: one new object per CreateInstance.
 #pragma once
 
+#include "module/diagnostics.h"
 #include "module/unknown.h"
 
 #include <atomic>
@@ -49,7 +50,9 @@ class ClassFactory : public IClassFactory {
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+    if (outer && iid != IID_IUnknown)
+      return Refuse(CLASS_E_NOAGGREGATION, {"ClassFactory", &IID_IClassFactory}, "CreateInstance",
+                    "an aggregated object is asked for other than IUnknown", iid);
 
     T* object = nullptr;
     const HRESULT made = ConstructObject([&] { object = new T(outer); });

@@ -1,5 +1,7 @@
 #include "module/object_map.h"
 
+#include "module/diagnostics.h"
+
 namespace stratix {
 
 ObjectMap::Factories::Factories(ObjectMapEntry* mapEntries) : entries(mapEntries) {
@@ -48,7 +50,9 @@ const ObjectMapEntry* ObjectMap::Find(REFCLSID clsid) {
 
 HRESULT ObjectMap::GetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   const ObjectMapEntry* entry = Find(clsid);
-  if (!entry || !entry->factory) return CLASS_E_CLASSNOTAVAILABLE;
+  if (!entry || !entry->factory)
+    return Refuse(CLASS_E_CLASSNOTAVAILABLE, {"ObjectMap", nullptr}, "GetClassObject",
+                  "the class is not in the object map", clsid);
   return entry->factory->QueryInterface(iid, out);
 }
 

@@ -1,6 +1,7 @@
 #include "module/singleton_instances.h"
 
 #include "module/class_factory.h"
+#include "module/diagnostics.h"
 
 #include <new>
 
@@ -33,7 +34,9 @@ SingletonInstances::~SingletonInstances() {
 HRESULT SingletonInstances::CreateFor(DWORD threadId, IUnknown* outer, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (outer) return CLASS_E_NOAGGREGATION;
+  if (outer)
+    return Refuse(CLASS_E_NOAGGREGATION, {"ClassFactory", &IID_IClassFactory}, "CreateInstance",
+                  "a per-thread singleton cannot be aggregated");
 
   // Declared before the lock, so a failed instance is destroyed after the lock is left.
   std::unique_ptr<InstanceRecord> discarded;
