@@ -1,10 +1,12 @@
 // Capturing a camera's view, zooming a viewer to it, and making a keyframe of it.
 #include "bookmark_test_support.h"
 #include "camera_only.h"
+#include "support/error_info.h"
 
 #include "vistaro/model.h"
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 namespace bookmark_test {
@@ -28,6 +30,40 @@ TEST_F(BookmarkCapture, NullCameraAndUndefinedCamera) {
   ComPtr<IKeyframe> keyframe = KeyframeOf(bookmark.get());
   Xyz target = PointValue(keyframe.get(), 1);
   EXPECT_TRUE(std::isnan(target.x) && std::isnan(target.y) && std::isnan(target.z));
+}
+
+// A host that reads the thread's error object after a refusal learns what was missing.
+TEST_F(BookmarkCapture, RefusalsSayWhatIsMissing) {
+  using test_support::TakeThreadError;
+  ComPtr<IBookmark3D> bookmark = NewBookmark();
+  SetErrorInfo(0, nullptr);
+  struct Refusal {
+    const char* name;
+    std::function<HRESULT()> call;
+    const IID* iid;
+    const char* description;
+  };
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I4;
+  number.lVal = 7;
+  const Refusal refusals[] = {
+      {"capture", [&] { return bookmark->CaptureCamera(nullptr); }, &IID_IBookmark3D,
+       "Bookmark3D.CaptureCamera: camera is null"},
+      {"zoom", [&] { return bookmark->ZoomToBookmark(nullptr); }, &IID_IBookmark3D,
+       "Bookmark3D.ZoomToBookmark: viewer is null"},
+      {"capture from a number",
+       [&] { return KeyframeOf(bookmark.get())->CaptureFromObject(nullptr, number); },
+       &IID_IKeyframe, "Bookmark3D.CaptureFromObject: object is not an interface (VT_I4 7)"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(r.call(), E_INVALIDARG);
+    const test_support::ThreadError error = TakeThreadError();
+    EXPECT_EQ(error.description, r.description);
+    EXPECT_EQ(error.source, "zephraStratix.Bookmark3D");
+    EXPECT_EQ(error.guid, *r.iid);
+  }
 }
 
 // The stored form at the camera's VE, and what it gives back at VE 1.

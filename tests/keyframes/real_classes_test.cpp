@@ -4,6 +4,7 @@
 #include "keyframe_test_support.h"
 #include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
+#include "support/error_info.h"
 #include "test_keyframe.h"
 
 namespace keyframe_test {
@@ -101,6 +102,43 @@ TEST_P(CommonRules, InterpolateBeforeOwnTimeIsOutsideTheSegment) {
   EXPECT_EQ(keyframe->Interpolate(&scene, ObjectArg(object.get()), Count(), 10, keyframe.get(),
                                   nullptr, nullptr),
             E_INVALIDARG);
+}
+
+// A bad index or a value that does not convert is refused the same way by every class,
+// and the thread's error object says which it was.
+TEST_P(CommonRules, ValueRefusalsSayWhy) {
+  ComPtr<IAnimationType> type;
+  ASSERT_EQ(keyframe->GetAnimationType(type.put()), S_OK);
+  LONG doubleIndex = -1;
+  for (LONG i = 0; i < Count() && doubleIndex < 0; ++i) {
+    LONG valueType = 0;
+    type->GetPropertyType(i, &valueType);
+    if (valueType == PropertyTypeDouble) doubleIndex = i;
+  }
+  ComPtr<IKxKeyframe> kx = keyframe.query<IKxKeyframe>();
+  ComPtr<IKxKeyframeUI> ui = keyframe.query<IKxKeyframeUI>();
+  ASSERT_TRUE(kx && ui);
+  SetErrorInfo(0, nullptr);
+  auto expectError = [](const IID& iid, const std::string& description) {
+    const test_support::ThreadError error = test_support::TakeThreadError();
+    EXPECT_EQ(error.description, description);
+    EXPECT_EQ(error.source, "zephraStratix.Keyframe");
+    EXPECT_EQ(error.guid, iid);
+  };
+
+  Variant one(1.0);
+  EXPECT_EQ(kx->SetPropertyValue(Count(), one.get()), E_INVALIDARG);
+  expectError(IID_IKxKeyframe, "Keyframe.SetPropertyValue: no property at index (" +
+                                   std::to_string(Count()) + ")");
+  BString text(u"1");
+  EXPECT_EQ(ui->SetPropertyValueText(-1, 0, text), E_INVALIDARG);
+  expectError(IID_IKxKeyframeUI, "Keyframe.SetPropertyValueText: no property at index (-1)");
+  if (doubleIndex >= 0) {
+    Variant word(u"abc");
+    EXPECT_EQ(kx->SetPropertyValue(doubleIndex, word.get()), E_INVALIDARG);
+    expectError(IID_IKxKeyframe,
+                "Keyframe.SetPropertyValue: value does not convert to a number (VT_BSTR \"abc\")");
+  }
 }
 
 // Clone: equal, not identical; no object shared. Envelopes are given defined bounds first

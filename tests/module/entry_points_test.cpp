@@ -5,6 +5,7 @@
 #include "library/entry_points.h"
 #include "library/library.h"
 #include "module/module.h"
+#include "support/error_info.h"
 #include "test_classes.h"
 #include "test_support.h"
 
@@ -19,6 +20,33 @@ TEST_F(EntryPointsTest, UnknownClassLeavesTheOutArgumentUntouched) {
     EXPECT_EQ(DllGetClassObject(*clsid, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(out, reinterpret_cast<void*>(0x1));
   }
+}
+
+// A class the map does not hold and a refused aggregation say why, for a host that reads
+// the thread's error object after the failure.
+TEST_F(EntryPointsTest, RefusalsSayWhy) {
+  using test_support::TakeThreadError;
+  SetErrorInfo(0, nullptr);
+  void* out = nullptr;
+  EXPECT_EQ(DllGetClassObject(CLSID_TestWidget, IID_IClassFactory, &out),
+            CLASS_E_CLASSNOTAVAILABLE);
+  test_support::ThreadError error = TakeThreadError();
+  EXPECT_EQ(error.description,
+            "ObjectMap.GetClassObject: the class is not in the object map "
+            "({CAC7D563-C301-4AB2-B329-D578387D6230})");
+  EXPECT_EQ(error.source, "zephraStratix.ObjectMap");
+  EXPECT_EQ(error.guid, GUID_NULL);
+
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(DllGetClassObject(CLSID_Camera, IID_IClassFactory, factory.put_void()), S_OK);
+  EXPECT_FALSE(TakeThreadError().present);  // the success made none
+  CountingOuter outer;
+  EXPECT_EQ(factory->CreateInstance(&outer, IID_ICamera3, &out), CLASS_E_NOAGGREGATION);
+  error = TakeThreadError();
+  EXPECT_EQ(error.description,
+            "ClassFactory.CreateInstance: an aggregated object is asked for other than IUnknown "
+            "({BE1CCF3B-0E5B-4961-B932-819071F6A445})");
+  EXPECT_EQ(error.guid, IID_IClassFactory);
 }
 
 TEST_F(EntryPointsTest, KnownClassGivesItsFactoryWithOneMoreReference) {
