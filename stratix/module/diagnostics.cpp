@@ -69,12 +69,9 @@ void AppendShownText(BSTR text, char* out, std::size_t size) {
   put('"');
   for (UINT i = 0; i < length && i < kShownTextLength; ++i)
     put(text[i] >= 0x20 && text[i] < 0x7F ? char(text[i]) : '?');
+  if (length > kShownTextLength)
+    for (int i = 0; i < 3; ++i) put('.');
   put('"');
-  if (length > kShownTextLength) {
-    put('.');
-    put('.');
-    put('.');
-  }
   out[at] = '\0';
 }
 
