@@ -2,25 +2,17 @@
 // value holds.
 #include "module/diagnostics.h"
 
-#include "platform/bstr.h"
+#include "obcore/obcore.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <string>
+#include <utility>
 
 namespace module_test {
 namespace {
 
 using stratix::RefusedValue;
-
-VARIANT Text(const char16_t* text) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocString(text);
-  return v;
-}
 
 TEST(RefusedValueText, NumbersObjectsAndText) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -30,8 +22,8 @@ TEST(RefusedValueText, NumbersObjectsAndText) {
   VARIANT byReference;
   VariantInit(&byReference);
   byReference.vt = VT_BYREF | VT_R8;
-  VARIANT longText = Text(u"abcdefghijklmnopqrstuvwxyz0123456789");
-  VARIANT foreign = Text(u"x\u00E9\ny");
+  const Variant longText(u"abcdefghijklmnopqrstuvwxyz0123456789");
+  const Variant foreign(u"x\u00E9\ny");
   const std::pair<RefusedValue, const char*> cases[] = {
       {RefusedValue(-std::numeric_limits<double>::quiet_NaN()), "nan"},
       {RefusedValue(0.1), "0.1"},
@@ -40,13 +32,11 @@ TEST(RefusedValueText, NumbersObjectsAndText) {
       {RefusedValue(IID_IUnknown), "{00000000-0000-0000-C000-000000000046}"},
       {RefusedValue(object), "VT_UNKNOWN"},
       {RefusedValue(byReference), "vt 0x4005"},
-      {RefusedValue(longText), "VT_BSTR \"abcdefghijklmnopqrstuvwxyz012345...\""},
-      {RefusedValue(foreign), "VT_BSTR \"x??y\""},
+      {RefusedValue(longText.get()), "VT_BSTR \"abcdefghijklmnopqrstuvwxyz012345...\""},
+      {RefusedValue(foreign.get()), "VT_BSTR \"x??y\""},
       {RefusedValue(), ""},
   };
   for (const auto& [value, text] : cases) EXPECT_STREQ(value.Text(), text);
-  VariantClear(&longText);
-  VariantClear(&foreign);
 }
 
 }  // namespace
