@@ -1,6 +1,5 @@
 #include "module/object_map.h"
 
-#include "module/diagnostics.h"
 
 namespace stratix {
 
@@ -50,9 +49,9 @@ const ObjectMapEntry* ObjectMap::Find(REFCLSID clsid) {
 
 HRESULT ObjectMap::GetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   const ObjectMapEntry* entry = Find(clsid);
-  if (!entry || !entry->factory)
-    return Refuse(CLASS_E_CLASSNOTAVAILABLE, {"ObjectMap", nullptr}, "GetClassObject",
-                  "the class is not in the object map", clsid);
+  // Not a refusal: a host asks every class provider in turn, and "not mine" is the usual
+  // answer, so it records no error object.
+  if (!entry || !entry->factory) return CLASS_E_CLASSNOTAVAILABLE;
   return entry->factory->QueryInterface(iid, out);
 }
 

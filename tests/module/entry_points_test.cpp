@@ -22,20 +22,17 @@ TEST_F(EntryPointsTest, UnknownClassLeavesTheOutArgumentUntouched) {
   }
 }
 
-// A class the map does not hold and a refused aggregation say why, for a host that reads
-// the thread's error object after the failure.
+// A refused aggregation says why, for a host that reads the thread's error object after the
+// failure. A class the map does not hold is the ordinary answer of one provider among several
+// and records nothing.
 TEST_F(EntryPointsTest, RefusalsSayWhy) {
   using test_support::TakeThreadError;
   SetErrorInfo(0, nullptr);
   void* out = nullptr;
   EXPECT_EQ(DllGetClassObject(CLSID_TestWidget, IID_IClassFactory, &out),
             CLASS_E_CLASSNOTAVAILABLE);
-  test_support::ThreadError error = TakeThreadError();
-  EXPECT_EQ(error.description,
-            "ObjectMap.GetClassObject: the class is not in the object map "
-            "({CAC7D563-C301-4AB2-B329-D578387D6230})");
-  EXPECT_EQ(error.source, "zephraStratix.ObjectMap");
-  EXPECT_EQ(error.guid, GUID_NULL);
+  EXPECT_FALSE(TakeThreadError().present);
+  test_support::ThreadError error;
 
   ComPtr<IClassFactory> factory;
   ASSERT_EQ(DllGetClassObject(CLSID_Camera, IID_IClassFactory, factory.put_void()), S_OK);
