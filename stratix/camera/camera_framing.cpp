@@ -4,6 +4,7 @@
 #include "camera/camera_bounds.h"
 #include "camera/camera_math.h"
 #include "camera/camera_objects.h"
+#include "camera/polar_math.h"
 #include "math/constants.h"
 
 #include <algorithm>
@@ -74,11 +75,8 @@ void Camera::FrameTarget(double r) {
   rollAngle_ = 0;
   verticalFieldAngle_ = camera_math::VerticalFieldAngleFromHalf(
       camera_math::kDefaultHalfFieldAngle, viewportWidth_, viewportHeight_);
-  const double d = r / std::sin(viewFieldAngle_ * 0.5 * RadiansPerDegree);
-  const double a = kDefaultAzimuth * RadiansPerDegree;
-  const double i = kDefaultInclination * RadiansPerDegree;
-  PlaceObserverAt(d * WKSPointZ{std::sin(a) * std::cos(i), std::cos(a) * std::cos(i),
-                                std::sin(i)});
+  const double d = camera_math::FramingDistance(r, viewFieldAngle_);
+  PlaceObserverAt(polar_math::OffsetFromPolar(kDefaultAzimuth, kDefaultInclination, d));
   Self()->Recalculate();
 }
 

@@ -94,8 +94,7 @@ HRESULT Camera::GetRayDirection(LONG x, LONG y, IGeoVector3D* direction) {
   const double h = viewportHeight_;
   const double px = x - w * 0.5;
   const double py = h * 0.5 - y;
-  const double f =
-      (std::sqrt(w * w + h * h) * 0.5) / std::tan(viewFieldAngle_ * kFocalRadiansPerDegree * 0.5);
+  const double f = camera_math::FocalLength(viewFieldAngle_, viewportWidth_, viewportHeight_);
   const WKSPointZ forward = viewOffset_.Scale(-1);
   const WKSPointZ right = forward % upDirection_;
   WKSPointZ d;

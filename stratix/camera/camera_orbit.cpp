@@ -2,6 +2,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
+#include "camera/polar_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +50,7 @@ HRESULT Camera::RotateAzimuth(double degrees) {
   if (!std::isfinite(degrees)) return E_INVALIDARG;
   double a = 0;
   Self()->GetAzimuth(&a);
-  a += degrees;
-  if (a > 360) a -= 360;
-  if (a < 0) a += 360;
-  return Self()->SetAzimuth(a);
+  return Self()->SetAzimuth(polar_math::TurnedAzimuth(a, degrees));
 }
 
 // Zoom, turn and tilt about the target. Without clamping the tilt may carry the view

@@ -16,11 +16,6 @@ namespace stratix {
 
 namespace {
 
-// Keeps a depth range of at least one machine epsilon at the top of a flat scene.
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-// Depth of the view box below the scene's bottom.
-constexpr double kDepthMargin = 0.1;
-
 HRESULT ReadRect(IGeoEnvelope* envelope, ortho_math::Rect& r) {
   return envelope->QueryCoords(&r.xmin, &r.ymin, &r.xmax, &r.ymax);
 }
@@ -119,12 +114,10 @@ HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* view
   if (FAILED(hr)) return hr;
   zmin = HeightOrZero(zmin);
   zmax = HeightOrZero(zmax);
-  double top = zmax;
-  if (zmax - zmin < kEpsilon) top += kEpsilon;
   displayedZMin_ = zmin;
   displayedZMax_ = zmax;
   viewExtent->PutZMin(0);
-  viewExtent->PutZMax(top - zmin + kDepthMargin);
+  viewExtent->PutZMax(ortho_math::ViewBoxDepth(zmin, zmax));
   viewExtent->PutCoords(displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_);
   return S_OK;
 }

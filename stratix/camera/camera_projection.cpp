@@ -117,8 +117,7 @@ HRESULT Camera::ComputeClippingPlanes(IGeoEnvelope* extent, double* nearPlane, d
   if (!extent || !nearPlane || !farPlane || !fovy || !aspect) return E_POINTER;
   *fovy = verticalFieldAngle_;
   *aspect = aspectRatio_;
-  const camera_gl::ClippingPlanes fallback{
-      1, camera_gl::UsableFarOverNearRatio(farOverNearRatio_)};
+  const camera_gl::ClippingPlanes fallback = camera_gl::DefaultClippingPlanes(farOverNearRatio_);
   VARIANT_BOOL empty = VARIANT_TRUE;
   HRESULT hr = extent->IsEmpty(&empty);
   if (FAILED(hr)) return hr;
@@ -144,8 +143,7 @@ HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius,
   if (!centre || !nearPlane || !farPlane || !fovy || !aspect) return E_POINTER;
   *fovy = verticalFieldAngle_;
   *aspect = aspectRatio_;
-  const camera_gl::ClippingPlanes fallback{
-      1, camera_gl::UsableFarOverNearRatio(farOverNearRatio_)};
+  const camera_gl::ClippingPlanes fallback = camera_gl::DefaultClippingPlanes(farOverNearRatio_);
   if (radius == 0) return WritePlanes(fallback, nearPlane, farPlane);
 
   WKSPointZ c;
@@ -156,10 +154,9 @@ HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius,
   WKSPointZ sight;
   if (!camera_gl::LineOfSight(observer_, target_, sight))
     return WritePlanes(fallback, nearPlane, farPlane);
-  const double d = Dot(c - observer_, sight);
-  return WritePlanes(camera_gl::FitClippingPlanes({d - radius, d + radius},
-                                                  {farOverNearRatio_, maximumNearDistance_,
-                                                   keepNearPlane_, keepNearPlaneLatch_}),
+  const camera_gl::DepthRange range = camera_gl::SphereDepthRange(observer_, sight, c, radius);
+  return WritePlanes(camera_gl::FitClippingPlanes(range, {farOverNearRatio_, maximumNearDistance_,
+                                                          keepNearPlane_, keepNearPlaneLatch_}),
                      nearPlane, farPlane);
 }
 
