@@ -35,8 +35,10 @@ double UsableFarOverNearRatio(double registryRatio);
 // Near 1 and far at the usable ratio: the planes of a view with nothing to fit.
 ClippingPlanes DefaultClippingPlanes(double registryRatio);
 
-// The unit line of sight from observer to target; false when the two coincide or are
-// not finite (the direction is then undefined).
+// The unit line of sight from observer to target; false, with unit left as it was, when
+// the direction is undefined: the two coincide, one is empty or not finite, or their
+// distance squared underflows to 0 (closer than about 1e-162) or overflows (a coordinate
+// difference beyond about 1e154).
 bool LineOfSight(const WKSPointZ& observer, const WKSPointZ& target, WKSPointZ& unit);
 
 // Least and greatest depth along `unit` from `observer` of the eight corners of a box (low

@@ -35,8 +35,9 @@ inline double InclinationOf(double z, double distance) {
 
 // The offset of length d at the azimuth and inclination (degrees):
 // d (sin a cos i, cos a cos i, sin i). No angle is clamped or wrapped; a negative d points
-// the other way; d = 0 gives zeros. A NaN argument gives NaN components, and an infinite d
-// gives NaN where a sine or cosine is exactly 0 (at azimuth 0, for instance).
+// the other way; d = 0 gives zeros. A NaN or infinite angle gives NaN in the components it
+// enters (the azimuth does not enter z); an infinite d gives NaN where a sine or cosine is
+// exactly 0 (x and z at azimuth 0, inclination 0) and infinities elsewhere.
 inline WKSPointZ OffsetFromPolar(double azimuthDegrees, double inclinationDegrees,
                                  double distance) {
   const double a = azimuthDegrees * RadiansPerDegree;
