@@ -80,8 +80,6 @@ void Camera::FrameTarget(double r) {
   Self()->Recalculate();
 }
 
-// Perspective: the default view of the extent, or an undefined camera (empty target)
-// for no extent. Ortho: the extent becomes the base of the top view.
 HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
   if (IsOrtho()) {
     SetBaseExtentFromScene(extent);
@@ -101,7 +99,6 @@ HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
   return S_OK;
 }
 
-// The default view of a sphere, whatever the projection type.
 HRESULT Camera::ZoomToSphere(IGeoPoint* centre, double radius) {
   if (!centre || !std::isfinite(radius)) return E_INVALIDARG;
   WKSPointZ c;
@@ -114,9 +111,6 @@ HRESULT Camera::ZoomToSphere(IGeoPoint* centre, double radius) {
   return S_OK;
 }
 
-// Zooms into a rubber-band rectangle in viewport pixels: the target moves onto the ray
-// through the rectangle's centre (at the same distance) and the view field angle becomes
-// twice the angle between that ray and the ray through the corner (xmin, ymin).
 HRESULT Camera::ZoomToRectangle(IGeoEnvelope* rectangle) {
   if (!rectangle) return E_POINTER;
   VARIANT_BOOL defined = VARIANT_FALSE;

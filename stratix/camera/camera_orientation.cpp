@@ -1,9 +1,5 @@
 // The polar parameters of the view (azimuth, inclination, distance, roll) and the up
 // and right directions that belong to observer, target and roll.
-//
-// Azimuth and inclination are read from the stored view offset (observer - target),
-// which UpdateUpDirection refreshes; setting observer, target or distance alone leaves
-// it as it was.
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
@@ -31,7 +27,6 @@ HRESULT Camera::GetAzimuth(double* degrees) {
   return S_OK;
 }
 
-// A camera without a distance has no inclination; asking does not change the camera.
 HRESULT Camera::GetInclination(double* degrees) {
   if (!degrees) return E_POINTER;
   if (viewingDistance_ == 0) return E_FAIL;
@@ -39,7 +34,6 @@ HRESULT Camera::GetInclination(double* degrees) {
   return S_OK;
 }
 
-// Moves the observer to the inclination at the current azimuth and distance.
 HRESULT Camera::SetInclination(double degrees) {
   if (std::isnan(degrees)) return E_INVALIDARG;
   if (degrees < -kMaxInclination) degrees = -kMaxInclination;
@@ -50,8 +44,6 @@ HRESULT Camera::SetInclination(double degrees) {
   return S_OK;
 }
 
-// Turns the observer about the target's vertical axis, keeping horizontal length and
-// height difference. No wrapping: 450 and 90 give the same view.
 HRESULT Camera::SetAzimuth(double degrees) {
   if (!std::isfinite(degrees)) return E_INVALIDARG;
   const WKSPointZ& o = viewOffset_;
@@ -61,7 +53,6 @@ HRESULT Camera::SetAzimuth(double degrees) {
   return S_OK;
 }
 
-// The level up vector of the line of sight, rotated by the roll about that line.
 HRESULT Camera::UpdateUpDirection() {
   if (observer_.IsEmpty() || target_.IsEmpty() || observer_ == target_) return S_FALSE;
   viewOffset_ = observer_ - target_;

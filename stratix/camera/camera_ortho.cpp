@@ -91,8 +91,6 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   orthoExtentValid_ = VARIANT_TRUE;
 }
 
-// The box the orthographic projection shows, with depth measured down from the top of
-// the scene (0 at the top, the scene's height plus 0.1 at the bottom).
 HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* viewExtent,
                                    double* pixelsPerUnit) {
   if (!sceneExtent || !viewExtent || !pixelsPerUnit) return E_POINTER;
@@ -141,11 +139,7 @@ HRESULT Camera::GetOrthoScale(double* pixelsPerUnit) {
   return S_OK;
 }
 
-// Makes the box the displayed extent by moving the pan to its centre and scaling the zoom
-// by the ratio of the widths; from then on the projection keeps the base extent instead
-// of taking it anew from the scene. A box without a positive finite width is refused
-// (E_INVALIDARG); a displayed extent without one gives no zoom ratio (S_FALSE). Neither
-// changes the view.
+// A displayed extent without a positive finite width gives no zoom ratio.
 HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
   if (!extent) return E_INVALIDARG;
   ortho_math::Rect box{0, 0, 0, 0};
