@@ -171,7 +171,8 @@ TEST(OffsetAtAzimuth, KeepsHorizontalLengthAndHeight) {
       {"NaN azimuth", {3, 4, 7}, kNaN, {kNaN, kNaN, 7}},
       {"horizontal length overflows", {1e200, 0, 1}, 0, {kNaN, kInf, 1}},
   };
-  for (const TurnCase& c : cases) ExpectOffset(c.turned, OffsetAtAzimuth(c.offset, c.azimuth), c.what);
+  for (const TurnCase& c : cases)
+    ExpectOffset(c.turned, OffsetAtAzimuth(c.offset, c.azimuth), c.what);
 }
 
 TEST(OffsetAtAzimuth, ReadsBackAsThatAzimuthWithTheSameLengthAndHeight) {
@@ -180,7 +181,8 @@ TEST(OffsetAtAzimuth, ReadsBackAsThatAzimuthWithTheSameLengthAndHeight) {
     for (double a = -720; a <= 720; a += 37.5) {
       const WKSPointZ turned = OffsetAtAzimuth(o, a);
       EXPECT_LT(AngleApart(AzimuthOf(turned), a), 1e-9) << a;
-      EXPECT_NEAR(std::hypot(turned.X, turned.Y), std::hypot(o.X, o.Y), 1e-9 * std::hypot(o.X, o.Y));
+      const double length = std::hypot(o.X, o.Y);
+      EXPECT_NEAR(std::hypot(turned.X, turned.Y), length, 1e-9 * length);
       EXPECT_EQ(turned.Z, o.Z);
     }
 }
