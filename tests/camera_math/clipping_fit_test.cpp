@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <ostream>
 #include <string>
 
@@ -18,9 +17,6 @@ using stratix::camera_gl::ClippingPlanes;
 using stratix::camera_gl::DefaultClippingPlanes;
 using stratix::camera_gl::FitClippingPlanes;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kMax = std::numeric_limits<double>::max();
 // The registry defaults: far-over-near ratio R, maximum near distance M.
 constexpr double R = 1024;
 constexpr double M = 25;

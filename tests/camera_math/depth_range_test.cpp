@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 namespace camera_math_test {
 namespace {
@@ -17,9 +16,6 @@ using stratix::camera_gl::DepthRange;
 using stratix::camera_gl::LineOfSight;
 using stratix::camera_gl::SphereDepthRange;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kTight = 1e-12;
 
 const WKSPointZ kOrigin{0, 0, 0};

@@ -2,10 +2,11 @@
 // 2, and with such a ratio every fit still gives a finite near plane below the far plane.
 #include "camera/camera_gl_clipping.h"
 
+#include "number_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 namespace camera_math_test {
 namespace {
@@ -13,9 +14,6 @@ namespace {
 using stratix::camera_gl::ClippingPlanes;
 using stratix::camera_gl::FitClippingPlanes;
 using stratix::camera_gl::UsableFarOverNearRatio;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(UsableFarOverNearRatio, BelowTwoIsTwo) {
   const double cases[][2] = {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace camera_math_test {
@@ -20,8 +19,6 @@ using stratix::camera_math::kDefaultHalfFieldAngle;
 using stratix::camera_math::VerticalFieldAngle;
 using stratix::camera_math::VerticalFieldAngleFromHalf;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = std::numbers::pi;
 
 double Radians(double degrees) { return degrees * kPi / 180; }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 namespace camera_math_test {
 namespace {
@@ -18,8 +17,6 @@ using stratix::ortho_math::PixelsPerUnit;
 using stratix::ortho_math::Rect;
 using stratix::ortho_math::ViewBoxDepth;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kTight = 1e-9;
 
 struct FitCase {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 namespace camera_math_test {
 namespace {
@@ -19,8 +18,6 @@ using stratix::polar_math::OffsetAtAzimuth;
 using stratix::polar_math::OffsetFromPolar;
 using stratix::polar_math::TurnedAzimuth;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kTight = 1e-9;
 
 void ExpectOffset(const WKSPointZ& expected, const WKSPointZ& actual, const char* what) {
