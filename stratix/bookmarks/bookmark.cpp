@@ -36,7 +36,6 @@ HRESULT Bookmark3D::GetKindName(BSTR* text) {
   return *text ? S_OK : E_OUTOFMEMORY;
 }
 
-// 3D bookmarks support no such operation; neither argument is read.
 HRESULT Bookmark3D::UnsupportedOperation(IUnknown*, LONG) { return E_FAIL; }
 
 IUnknown* Bookmark3D::FindInterface(REFIID iid) {

@@ -82,8 +82,6 @@ HRESULT Bookmark3D::CreateKeyframe(IKeyframe** keyframe) {
     auto* made = new Bookmark3D(nullptr);
     ComPtr<IKeyframe> result = ComPtr<IKeyframe>::adopt(made->AsKeyframe());
     made->view_ = view_;
-    // Name and time stamp come along; the flags start afresh, all TRUE, and are then cut
-    // down to the stored projection.
     KeyframeState& state = made->State();
     state.AssignFrom(State());
     for (LONG i = 0; i < state.PropertyCount(); ++i) state.SetActive(i, VARIANT_TRUE);

@@ -1,10 +1,6 @@
 // Interpolate of one camera property between this keyframe and the next one. KeyframeBase
 // runs the checks every keyframe shares (index, times, flags, next and its neighbours);
 // here the camera is opened and the value computed and written.
-//
-// Which segments are eased: the target and the polar values (properties 1 to 5) follow
-// eased curves unless the segment is simple (next is this keyframe, or both neighbours are
-// missing); the view angle and the ortho extent are always linear.
 #include "bookmarks/bookmark.h"
 
 namespace stratix {

@@ -14,7 +14,6 @@ HRESULT Bookmark3D::GetEnum(LONG, LONG* value) {
   return S_OK;
 }
 
-// Stored as given; the camera maps values other than 1 and 2 to 1 when it is applied.
 HRESULT Bookmark3D::SetEnum(LONG, LONG value) {
   view_.projectionType = value;
   return S_OK;
@@ -105,8 +104,6 @@ HRESULT Bookmark3D::ApplyView(ICamera* camera) {
   return S_OK;
 }
 
-// The camera's view (or S_FALSE for an undefined camera, E_INVALIDARG for no camera);
-// the flags are cut down to the projection held afterwards in every case.
 HRESULT Bookmark3D::Capture(IHostScene*, const VARIANT& object) {
   if (object.vt != VT_UNKNOWN)
     return Refuse(E_INVALIDARG, kBookmarkKeyframeCalls, "CaptureFromObject",

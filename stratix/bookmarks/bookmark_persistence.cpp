@@ -48,7 +48,6 @@ HRESULT ReadDoubles(IStream* stream, const std::array<double*, N>& fields) {
 
 }  // namespace
 
-// The bookmark keeps no dirty state: it always counts as changed.
 HRESULT Bookmark3D::IsDirty() { return S_OK; }
 
 HRESULT Bookmark3D::Save(IStream* stream, BOOL /*clearDirty*/) {
@@ -94,7 +93,6 @@ HRESULT Bookmark3D::Load(IStream* stream) {
   });
 }
 
-// Nothing is written to size.
 HRESULT Bookmark3D::GetSizeMax(ULARGE_INTEGER*) { return S_OK; }
 
 HRESULT Bookmark3D::SupportsDocumentVersion(LONG, VARIANT_BOOL* supported) {
@@ -103,7 +101,6 @@ HRESULT Bookmark3D::SupportsDocumentVersion(LONG, VARIANT_BOOL* supported) {
   return S_OK;
 }
 
-// The bookmark stands for itself in every document version; nothing is written.
 HRESULT Bookmark3D::GetObjectForDocumentVersion(LONG, IUnknown** standIn) {
   if (!standIn) return E_POINTER;
   return S_OK;

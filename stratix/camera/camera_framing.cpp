@@ -4,6 +4,7 @@
 #include "camera/camera_bounds.h"
 #include "camera/camera_math.h"
 #include "camera/camera_objects.h"
+#include "camera/polar_math.h"
 #include "math/constants.h"
 
 #include <algorithm>
@@ -74,16 +75,11 @@ void Camera::FrameTarget(double r) {
   rollAngle_ = 0;
   verticalFieldAngle_ = camera_math::VerticalFieldAngleFromHalf(
       camera_math::kDefaultHalfFieldAngle, viewportWidth_, viewportHeight_);
-  const double d = r / std::sin(viewFieldAngle_ * 0.5 * RadiansPerDegree);
-  const double a = kDefaultAzimuth * RadiansPerDegree;
-  const double i = kDefaultInclination * RadiansPerDegree;
-  PlaceObserverAt(d * WKSPointZ{std::sin(a) * std::cos(i), std::cos(a) * std::cos(i),
-                                std::sin(i)});
+  const double d = camera_math::FramingDistance(r, viewFieldAngle_);
+  PlaceObserverAt(polar_math::OffsetFromPolar(kDefaultAzimuth, kDefaultInclination, d));
   Self()->Recalculate();
 }
 
-// Perspective: the default view of the extent, or an undefined camera (empty target)
-// for no extent. Ortho: the extent becomes the base of the top view.
 HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
   if (IsOrtho()) {
     SetBaseExtentFromScene(extent);
@@ -103,7 +99,6 @@ HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
   return S_OK;
 }
 
-// The default view of a sphere, whatever the projection type.
 HRESULT Camera::ZoomToSphere(IGeoPoint* centre, double radius) {
   if (!centre || !std::isfinite(radius))
     return Refuse(E_INVALIDARG, kCameraCalls, "ZoomToSphere",
@@ -118,9 +113,6 @@ HRESULT Camera::ZoomToSphere(IGeoPoint* centre, double radius) {
   return S_OK;
 }
 
-// Zooms into a rubber-band rectangle in viewport pixels: the target moves onto the ray
-// through the rectangle's centre (at the same distance) and the view field angle becomes
-// twice the angle between that ray and the ray through the corner (xmin, ymin).
 HRESULT Camera::ZoomToRectangle(IGeoEnvelope* rectangle) {
   if (!rectangle) return Refuse(E_POINTER, kCameraCalls, "ZoomToRectangle", "rectangle is null");
   VARIANT_BOOL defined = VARIANT_FALSE;

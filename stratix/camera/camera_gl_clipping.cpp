@@ -27,6 +27,10 @@ double UsableFarOverNearRatio(double registryRatio) {
   return registryRatio >= kMinimumRatio ? registryRatio : kMinimumRatio;
 }
 
+ClippingPlanes DefaultClippingPlanes(double registryRatio) {
+  return {1, UsableFarOverNearRatio(registryRatio)};
+}
+
 bool LineOfSight(const WKSPointZ& observer, const WKSPointZ& target, WKSPointZ& unit) {
   const WKSPointZ sight = target - observer;
   const double length = camera_math::Length(sight);
@@ -48,9 +52,15 @@ DepthRange BoxDepthRange(const WKSPointZ& observer, const WKSPointZ& unit, const
   return range;
 }
 
+DepthRange SphereDepthRange(const WKSPointZ& observer, const WKSPointZ& unit,
+                            const WKSPointZ& centre, double radius) {
+  const double d = Dot(centre - observer, unit);
+  return {d - radius, d + radius};
+}
+
 ClippingPlanes FitClippingPlanes(DepthRange range, const NearPlaneFit& fit) {
   const double r = UsableFarOverNearRatio(fit.ratio);
-  const ClippingPlanes fallback{1, r};
+  const ClippingPlanes fallback = DefaultClippingPlanes(fit.ratio);
   double dmin = range.dmin;
   double dmax = range.dmax;
   if (!std::isfinite(dmin) || !std::isfinite(dmax)) return fallback;

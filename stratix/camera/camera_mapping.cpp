@@ -1,6 +1,6 @@
 // Screen and world mapping: pick rays through pixels, visibility of boxes and spheres,
-// and distances from the eye. The queries change no camera state except the probe
-// point and (in the sphere test) the view offset, refreshed from observer and target.
+// and distances from the eye. The queries keep the last point they were given in the
+// probe point.
 #include "camera/camera.h"
 
 #include "camera/camera_bounds.h"
@@ -83,10 +83,8 @@ bool Camera::SphereInView(const WKSPointZ& centre, double radius, double* distan
   return Dot(v, viewOffset_) >= camera_math::Length(viewOffset_) * dist * std::cos(alpha + beta);
 }
 
-// Ortho: straight down. Perspective: the pinhole ray through the pixel, from the system
-// R . d = px, U . d = py, F . d = f (F forward, R = F x up, U = up as stored). A
-// degenerate camera (no line of sight, an empty or parallel up direction, a field angle
-// of 0) has no such ray: the vector receives (0, 0, 0) and the result is E_FAIL.
+// The pinhole ray solves R . d = px, U . d = py, F . d = f (F forward, R = F x up, U = up
+// as stored); for a unit up perpendicular to F that is px R + py U + f F.
 HRESULT Camera::GetRayDirection(LONG x, LONG y, IGeoVector3D* direction) {
   if (!direction) return Refuse(E_POINTER, kCameraCalls, "GetRayDirection", "direction is null");
   if (IsOrtho()) return direction->PutComponents(0, 0, -1);
@@ -94,8 +92,7 @@ HRESULT Camera::GetRayDirection(LONG x, LONG y, IGeoVector3D* direction) {
   const double h = viewportHeight_;
   const double px = x - w * 0.5;
   const double py = h * 0.5 - y;
-  const double f =
-      (std::sqrt(w * w + h * h) * 0.5) / std::tan(viewFieldAngle_ * kFocalRadiansPerDegree * 0.5);
+  const double f = camera_math::FocalLength(viewFieldAngle_, viewportWidth_, viewportHeight_);
   const WKSPointZ forward = viewOffset_.Scale(-1);
   const WKSPointZ right = forward % upDirection_;
   WKSPointZ d;
@@ -106,7 +103,6 @@ HRESULT Camera::GetRayDirection(LONG x, LONG y, IGeoVector3D* direction) {
   return direction->PutComponents(d.X, d.Y, d.Z);
 }
 
-// The pixel is the point's (x, y) truncated toward zero.
 HRESULT Camera::GetRayDirectionAtPoint(IGeoPoint* pixel, IGeoVector3D** direction) {
   if (!pixel || !direction) return E_POINTER;
   *direction = nullptr;
@@ -128,8 +124,6 @@ HRESULT Camera::GetRayDirectionAtPoint(IGeoPoint* pixel, IGeoVector3D** directio
   return S_OK;
 }
 
-// Perspective rays start at the observer; ortho rays well above the scene, over the
-// world point under the pixel.
 HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
   if (!ray) return E_POINTER;
   *ray = nullptr;
@@ -160,8 +154,6 @@ HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
   return S_OK;
 }
 
-// Ortho: whether the x-y rectangles of the envelope and the displayed extent overlap
-// (touching counts). Perspective: the sphere test for the box's circumscribed sphere.
 HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible) {
   if (!visible) return E_POINTER;
   *visible = VARIANT_FALSE;
@@ -209,7 +201,6 @@ HRESULT Camera::GetSphereVisibility(WKSPointZ* centre, double radius, VARIANT_BO
   return S_OK;
 }
 
-// From the eye to the envelope's centre.
 HRESULT Camera::GetDistanceToEnvelope(IGeoEnvelope* envelope, double* distance) {
   if (!envelope)
     return Refuse(E_INVALIDARG, kCameraCalls, "GetDistanceToEnvelope", "envelope is null");
@@ -222,7 +213,6 @@ HRESULT Camera::GetDistanceToEnvelope(IGeoEnvelope* envelope, double* distance) 
   return S_OK;
 }
 
-// From the eye to the sphere's surface; 0 from inside.
 HRESULT Camera::GetDistanceToSphere(IGeoPoint* centre, double radius, double* distance) {
   if (!centre || !distance) return E_POINTER;
   WKSPointZ c;

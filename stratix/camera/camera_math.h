@@ -1,5 +1,6 @@
-// Arithmetic shared by the camera's operations: field angles, the level up vector and
-// the rotation about the line of sight, and small vector helpers on WKSPointZ.
+// Arithmetic shared by the camera's operations: field angles and the lengths that follow
+// from them, the level up vector and the rotation about the line of sight, the roll, and
+// small vector helpers on WKSPointZ. The polar form of the view offset is polar_math.h.
 #pragma once
 
 #include "platform/types.h"
@@ -15,8 +16,12 @@ namespace stratix::camera_math {
 inline constexpr double kDefaultHalfFieldAngle = 0.479965585;
 inline constexpr double kDefaultViewFieldAngle = 55.0;
 
-// The field of view across the viewport height for a half-angle (radians) across its
-// diagonal: atan(H / sqrt(W^2 + H^2) * tan(half)) * 114.591559025.
+// The field of view in degrees across the viewport height, for a half-angle (radians) across
+// its diagonal: atan(H / sqrt(W^2 + H^2) * tan(half)) * 114.591559025. W = 0 gives the
+// half-angle times 114.591559025 (55.0000047 for 55 degrees), W = H = 0 NaN, a negative H a
+// negative angle. A half-angle past pi/2 makes the tangent negative and the result about
+// -180: with the inexact factor that is every view field angle above 179.99998 degrees,
+// 180 included.
 inline double VerticalFieldAngleFromHalf(double halfAngle, LONG width, LONG height) {
   const double w = width;
   const double h = height;
@@ -26,6 +31,23 @@ inline double VerticalFieldAngleFromHalf(double halfAngle, LONG width, LONG heig
 // The vertical field angle for a view field angle in degrees.
 inline double VerticalFieldAngle(double viewFieldAngle, LONG width, LONG height) {
   return VerticalFieldAngleFromHalf(viewFieldAngle * kHalfDegreeRadiansInexact, width, height);
+}
+
+// The focal length in pixels of the pick rays: half the viewport diagonal over the tangent
+// of half the view field angle (degrees, across the diagonal). A field angle of 0 gives
+// +inf (NaN for a viewport of no size), 180 a tiny positive length (3e-14 for 800 x 600),
+// NaN NaN.
+inline double FocalLength(double viewFieldAngle, LONG width, LONG height) {
+  const double w = width;
+  const double h = height;
+  return (std::sqrt(w * w + h * h) * 0.5) / std::tan(viewFieldAngle * kFocalRadiansPerDegree * 0.5);
+}
+
+// The distance at which a sphere of the radius just fills the view field angle (degrees):
+// radius / sin(angle / 2). A field angle of 0 gives an infinite distance (NaN for radius
+// 0), a negative radius a negative distance.
+inline double FramingDistance(double radius, double viewFieldAngle) {
+  return radius / std::sin(viewFieldAngle * 0.5 * RadiansPerDegree);
 }
 
 inline WKSPointZ EmptyPoint() {
@@ -78,16 +100,6 @@ inline double NormalisedRoll(double degrees) {
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
   return r;
-}
-
-// The compass direction of the offset (x, y) in degrees, from +y towards +x, in [0, 360);
-// 0 when the offset has no horizontal part.
-inline double AzimuthOf(const WKSPointZ& offset, double degreesPerRadian) {
-  if (offset.X == 0 && offset.Y == 0) return 0;
-  double a = 90 - std::atan2(offset.Y, offset.X) * degreesPerRadian;
-  if (a < 0) a += 360;
-  if (a >= 360) a -= 360;  // a tiny negative angle rounds up to 360
-  return a;
 }
 
 }  // namespace stratix::camera_math

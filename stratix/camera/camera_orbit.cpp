@@ -2,6 +2,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
+#include "camera/polar_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,6 @@ double TiltOverPole(ICamera3* camera, double i) {
 
 }  // namespace
 
-// Moves the observer along the view offset to the distance d (reversed for negative d);
-// the view offset keeps its length.
 HRESULT Camera::SetViewingDistance(double distance) {
   if (!std::isfinite(distance))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetViewingDistance", "distance is not finite",
@@ -46,22 +45,14 @@ HRESULT Camera::SetViewingDistance(double distance) {
   return S_OK;
 }
 
-// a = azimuth + delta, brought back by one step of 360 at most each way.
 HRESULT Camera::RotateAzimuth(double degrees) {
   if (!std::isfinite(degrees))
     return Refuse(E_INVALIDARG, kCameraCalls, "RotateAzimuth", "angle is not finite", degrees);
   double a = 0;
   Self()->GetAzimuth(&a);
-  a += degrees;
-  if (a > 360) a -= 360;
-  if (a < 0) a += 360;
-  return Self()->SetAzimuth(a);
+  return Self()->SetAzimuth(polar_math::TurnedAzimuth(a, degrees));
 }
 
-// Zoom, turn and tilt about the target. Without clamping the tilt may carry the view
-// over a pole; an upside-down camera (up z <= 0) tilts the other way. The roll set
-// here reaches the up direction at the caller's next Recalculate.
-//
 // The azimuth step works on the stored view offset, which the distance step leaves as
 // it was; the offset therefore follows the zoomed observer first, or the turn would put
 // the observer back at its old distance.
@@ -92,9 +83,8 @@ HRESULT Camera::Orbit(double zoomFactor, double azimuthDelta, double inclination
   return Self()->SetInclination(i);
 }
 
-// Perspective: the stored distance is multiplied by f and Orbit multiplies it by f once
-// more, so the observer ends at f^2 times its distance. Stored views and callers rely on
-// this. Ortho: the zoom factor grows by f (f > 1 shows more of the scene).
+// The distance is multiplied here and again by Orbit: stored views and callers rely on
+// the square.
 HRESULT Camera::Zoom(double factor) {
   if (!std::isfinite(factor))
     return Refuse(E_INVALIDARG, kCameraCalls, "Zoom", "factor is not finite", factor);

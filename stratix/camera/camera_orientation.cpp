@@ -1,12 +1,9 @@
 // The polar parameters of the view (azimuth, inclination, distance, roll) and the up
 // and right directions that belong to observer, target and roll.
-//
-// Azimuth and inclination are read from the stored view offset (observer - target),
-// which UpdateUpDirection refreshes; setting observer, target or distance alone leaves
-// it as it was.
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
+#include "camera/polar_math.h"
 #include "math/constants.h"
 
 #include <cmath>
@@ -26,57 +23,39 @@ void Camera::PlaceObserverAt(const WKSPointZ& offset) {
 
 HRESULT Camera::GetAzimuth(double* degrees) {
   if (!degrees) return E_POINTER;
-  *degrees = camera_math::AzimuthOf(viewOffset_, DegreesPerRadian);
+  *degrees = polar_math::AzimuthOf(viewOffset_);
   return S_OK;
 }
 
-// A camera without a distance has no inclination; asking does not change the camera.
 HRESULT Camera::GetInclination(double* degrees) {
   if (!degrees) return E_POINTER;
   if (viewingDistance_ == 0) return E_FAIL;
-  // The stored offset may be older than the distance: keep the sine a sine.
-  double sine = viewOffset_.Z / viewingDistance_;
-  if (sine > 1) sine = 1;
-  if (sine < -1) sine = -1;
-  *degrees = std::asin(sine) * DegreesPerRadian;
+  *degrees = polar_math::InclinationOf(viewOffset_.Z, viewingDistance_);
   return S_OK;
 }
 
-// Moves the observer to the inclination at the current azimuth and distance.
 HRESULT Camera::SetInclination(double degrees) {
   if (std::isnan(degrees))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetInclination", "inclination is not a number",
                   degrees);
   if (degrees < -kMaxInclination) degrees = -kMaxInclination;
   if (degrees > kMaxInclination) degrees = kMaxInclination;
-  const double i = degrees * RadiansPerDegree;
   double azimuth = 0;
   Self()->GetAzimuth(&azimuth);
-  const double a = azimuth * RadiansPerDegree;
-  const double d = viewingDistance_;
-  PlaceObserverAt({std::sin(a) * std::cos(i) * d, std::cos(a) * std::cos(i) * d,
-                   std::sin(i) * d});
+  PlaceObserverAt(polar_math::OffsetFromPolar(azimuth, degrees, viewingDistance_));
   return S_OK;
 }
 
-// Turns the observer about the target's vertical axis, keeping horizontal length and
-// height difference. No wrapping: 450 and 90 give the same view.
 HRESULT Camera::SetAzimuth(double degrees) {
   if (!std::isfinite(degrees))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetAzimuth", "azimuth is not finite", degrees);
-  const double a = degrees * RadiansPerDegree;
   const WKSPointZ& o = viewOffset_;
-  double h2 = o.X * o.X + o.Y * o.Y;
-  if (h2 + o.Z * o.Z == 0) {
-    Self()->ZoomToExtent(nullptr);
-    h2 = o.X * o.X + o.Y * o.Y;
-  }
-  const double h = std::sqrt(h2);
-  PlaceObserverAt({std::sin(a) * h, std::cos(a) * h, o.Z});
+  // ZoomToExtent leaves the view offset as it is.
+  if (o.X * o.X + o.Y * o.Y + o.Z * o.Z == 0) Self()->ZoomToExtent(nullptr);
+  PlaceObserverAt(polar_math::OffsetAtAzimuth(o, degrees));
   return S_OK;
 }
 
-// The level up vector of the line of sight, rotated by the roll about that line.
 HRESULT Camera::UpdateUpDirection() {
   if (observer_.IsEmpty() || target_.IsEmpty() || observer_ == target_) return S_FALSE;
   viewOffset_ = observer_ - target_;

@@ -16,11 +16,6 @@ namespace stratix {
 
 namespace {
 
-// Keeps a depth range of at least one machine epsilon at the top of a flat scene.
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-// Depth of the view box below the scene's bottom.
-constexpr double kDepthMargin = 0.1;
-
 HRESULT ReadRect(IGeoEnvelope* envelope, ortho_math::Rect& r) {
   return envelope->QueryCoords(&r.xmin, &r.ymin, &r.xmax, &r.ymax);
 }
@@ -96,8 +91,6 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   orthoExtentValid_ = VARIANT_TRUE;
 }
 
-// The box the orthographic projection shows, with depth measured down from the top of
-// the scene (0 at the top, the scene's height plus 0.1 at the bottom).
 HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* viewExtent,
                                    double* pixelsPerUnit) {
   if (!sceneExtent || !viewExtent || !pixelsPerUnit) return E_POINTER;
@@ -119,12 +112,10 @@ HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* view
   if (FAILED(hr)) return hr;
   zmin = HeightOrZero(zmin);
   zmax = HeightOrZero(zmax);
-  double top = zmax;
-  if (zmax - zmin < kEpsilon) top += kEpsilon;
   displayedZMin_ = zmin;
   displayedZMax_ = zmax;
   viewExtent->PutZMin(0);
-  viewExtent->PutZMax(top - zmin + kDepthMargin);
+  viewExtent->PutZMax(ortho_math::ViewBoxDepth(zmin, zmax));
   viewExtent->PutCoords(displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_);
   return S_OK;
 }
@@ -148,11 +139,7 @@ HRESULT Camera::GetOrthoScale(double* pixelsPerUnit) {
   return S_OK;
 }
 
-// Makes the box the displayed extent by moving the pan to its centre and scaling the zoom
-// by the ratio of the widths; from then on the projection keeps the base extent instead
-// of taking it anew from the scene. A box without a positive finite width is refused
-// (E_INVALIDARG); a displayed extent without one gives no zoom ratio (S_FALSE). Neither
-// changes the view.
+// A displayed extent without a positive finite width gives no zoom ratio.
 HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
   if (!extent) return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "extent is null");
   ortho_math::Rect box{0, 0, 0, 0};

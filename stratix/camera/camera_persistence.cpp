@@ -72,7 +72,6 @@ HRESULT ReadValue(IStream* stream, T* value) {
 
 }  // namespace
 
-// The camera keeps no dirty state: it always counts as changed.
 HRESULT Camera::IsDirty() { return S_OK; }
 
 HRESULT Camera::Save(IStream* stream, BOOL clearDirty) {
@@ -188,7 +187,6 @@ HRESULT Camera::GetSizeMax(ULARGE_INTEGER* size) {
   return S_OK;
 }
 
-// The camera can be stored in every document version, as itself.
 HRESULT Camera::SupportsDocumentVersion(LONG /*documentVersion*/, VARIANT_BOOL* supported) {
   if (!supported) return E_POINTER;
   *supported = VARIANT_TRUE;

@@ -48,7 +48,7 @@ HRESULT Camera::SetViewFieldAngle(double degrees) {
   return S_OK;
 }
 
-// A height of 0 is kept as 1 so the aspect ratio stays finite; width 0 is accepted.
+// A height of 0 would make the aspect ratio infinite.
 HRESULT Camera::SetViewport(LONG x, LONG y, LONG width, LONG height) {
   viewportX_ = x;
   viewportY_ = y;
@@ -68,14 +68,12 @@ HRESULT Camera::GetViewport(LONG* x, LONG* y, LONG* width, LONG* height) {
   return S_OK;
 }
 
-// Setting the flag forgets that the camera set it by itself.
 HRESULT Camera::SetKeepNearPlane(VARIANT_BOOL keep) {
   keepNearPlane_ = keep;
   if (keep != VARIANT_FALSE) keepNearPlaneLatch_ = 0;
   return S_OK;
 }
 
-// Reports TRUE once after the clipping fit set the flag, even if the host cleared it since.
 HRESULT Camera::GetKeepNearPlane(VARIANT_BOOL* keep) {
   if (!keep) return E_POINTER;
   if (keepNearPlaneLatch_ != 0) {
@@ -94,8 +92,7 @@ HRESULT Camera::SetLocalOrigin(double x, double y, double z) {
   return S_OK;
 }
 
-// The model-view matrix of the eye being rendered, relative to the local origin. The
-// orthographic view keeps the identity (its projection does the shifting).
+// The orthographic projection does the shifting, so its model-view matrix stays the identity.
 HRESULT Camera::ApplyModelView() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -120,8 +117,7 @@ HRESULT Camera::ComputeClippingPlanes(IGeoEnvelope* extent, double* nearPlane, d
   if (!extent || !nearPlane || !farPlane || !fovy || !aspect) return E_POINTER;
   *fovy = verticalFieldAngle_;
   *aspect = aspectRatio_;
-  const camera_gl::ClippingPlanes fallback{
-      1, camera_gl::UsableFarOverNearRatio(farOverNearRatio_)};
+  const camera_gl::ClippingPlanes fallback = camera_gl::DefaultClippingPlanes(farOverNearRatio_);
   VARIANT_BOOL empty = VARIANT_TRUE;
   HRESULT hr = extent->IsEmpty(&empty);
   if (FAILED(hr)) return hr;
@@ -147,8 +143,7 @@ HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius,
   if (!centre || !nearPlane || !farPlane || !fovy || !aspect) return E_POINTER;
   *fovy = verticalFieldAngle_;
   *aspect = aspectRatio_;
-  const camera_gl::ClippingPlanes fallback{
-      1, camera_gl::UsableFarOverNearRatio(farOverNearRatio_)};
+  const camera_gl::ClippingPlanes fallback = camera_gl::DefaultClippingPlanes(farOverNearRatio_);
   if (radius == 0) return WritePlanes(fallback, nearPlane, farPlane);
 
   WKSPointZ c;
@@ -159,10 +154,9 @@ HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius,
   WKSPointZ sight;
   if (!camera_gl::LineOfSight(observer_, target_, sight))
     return WritePlanes(fallback, nearPlane, farPlane);
-  const double d = Dot(c - observer_, sight);
-  return WritePlanes(camera_gl::FitClippingPlanes({d - radius, d + radius},
-                                                  {farOverNearRatio_, maximumNearDistance_,
-                                                   keepNearPlane_, keepNearPlaneLatch_}),
+  const camera_gl::DepthRange range = camera_gl::SphereDepthRange(observer_, sight, c, radius);
+  return WritePlanes(camera_gl::FitClippingPlanes(range, {farOverNearRatio_, maximumNearDistance_,
+                                                          keepNearPlane_, keepNearPlaneLatch_}),
                      nearPlane, farPlane);
 }
 
@@ -173,7 +167,6 @@ void Camera::LoadPerspective(double nearPlane, double farPlane, double fovy, dou
     LoadStereoFrustum(nearPlane, farPlane, fovy, aspect);
 }
 
-// Numbers that are not finite are refused before any OpenGL call.
 HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
                                  double aspect) {
   if (!camera_gl::AllFinite({nearPlane, farPlane, fovy, aspect}))
@@ -186,8 +179,6 @@ HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
   return S_OK;
 }
 
-// The projection and viewport of the frame. Without a scene extent nothing is touched:
-// the caller keeps whatever projection was current.
 HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
   LONG type = CameraProjectionPerspective;
@@ -213,8 +204,6 @@ HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   return S_OK;
 }
 
-// The projection alone, multiplied onto the current matrix: no matrix-mode change, no
-// identity, no viewport (the orthographic projection sets its viewport), always mono.
 HRESULT Camera::ApplyProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
   if (!IsOrtho()) {

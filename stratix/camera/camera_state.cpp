@@ -55,7 +55,6 @@ HRESULT Camera::GetTarget(IGeoPoint** target) {
   return NewPointAt(IsOrtho() ? orthoCentre_ : target_, target);
 }
 
-// In the ortho view the point moves the view's centre (through the pan), not the observer.
 HRESULT Camera::SetObserver(IGeoPoint* observer) {
   if (!observer) return Refuse(E_POINTER, kCameraCalls, "SetObserver", "observer is null");
   if (IsOrtho()) {
@@ -123,7 +122,6 @@ HRESULT Camera::GetRollAngle(double* degrees) {
   return S_OK;
 }
 
-// The up direction follows at the next UpdateUpDirection.
 HRESULT Camera::SetRollAngle(double degrees) {
   if (!std::isfinite(degrees))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetRollAngle", "roll is not finite", degrees);
@@ -139,7 +137,6 @@ HRESULT Camera::SetProjectionType(LONG type) {
   return S_OK;
 }
 
-// Perspective: observer, target and a non-zero up direction. Ortho: a valid ortho extent.
 HRESULT Camera::IsDefined(VARIANT_BOOL* defined) {
   if (IsOrtho()) {
     if (defined) *defined = orthoExtentValid_;
@@ -165,7 +162,6 @@ HRESULT Camera::GetColor(float* red, float* green, float* blue) {
   return S_OK;
 }
 
-// The holder's answer does not matter to the camera.
 HRESULT Camera::AttachToHost(ICameraHolder* holder) {
   if (holder) holder->SetCamera(Self());
   return S_OK;

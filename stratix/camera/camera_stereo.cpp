@@ -62,7 +62,7 @@ HRESULT Camera::GetEyeSeparation(double* separation) {
   return ReturnValue(eyeSeparation_, separation);
 }
 
-// Not-finite factors are refused: they would reach the frustum and the eye offset.
+// Factors that are not finite would reach the frustum and the eye offset.
 HRESULT Camera::SetEyeSeparation(double separation) {
   if (!std::isfinite(separation))
     return Refuse(E_INVALIDARG, kStereoCameraCalls, "SetEyeSeparation", "separation is not finite",
@@ -90,7 +90,6 @@ HRESULT Camera::SetEyeOrder(LONG order) {
   return S_OK;
 }
 
-// 1 when the current context has left and right buffers (1, not VARIANT_TRUE).
 HRESULT Camera::IsStereoSupported(SHORT* supported) {
   if (!supported) return E_POINTER;
   GLboolean stereo = GL_FALSE;

@@ -38,9 +38,6 @@ bool NegatedPlaneHit(const WKSPointZ& ray, const WKSPointZ& o, double d, WKSPoin
 
 }  // namespace
 
-// Walks observer and target together by L * step (three times that up and down), in
-// the directions 1 forward, 2 backward, 3 right, 4 left, 5 down, 6 up of the stored
-// view offset; other directions do nothing.
 HRESULT Camera::Move(LONG direction, double step) {
   if (!std::isfinite(step))
     return Refuse(E_INVALIDARG, kCameraCalls, "Move", "step is not finite", step);
@@ -66,7 +63,6 @@ HRESULT Camera::Move(LONG direction, double step) {
   return S_OK;
 }
 
-// Drags the scene from one viewport pixel to another (y downwards).
 HRESULT Camera::Pan(IGeoPoint* from, IGeoPoint* to) {
   if (!from || !to) return Refuse(E_POINTER, kCameraCalls, "Pan", "from or to is null");
   if (IsOrtho()) {
@@ -118,8 +114,6 @@ HRESULT Camera::LevelObserver() {
   return S_OK;
 }
 
-// Turns the target about the observer's vertical axis (positive: counter-clockwise seen
-// from above). Distance and view offset are left as they were.
 HRESULT Camera::Turn(double degrees) {
   if (!std::isfinite(degrees))
     return Refuse(E_INVALIDARG, kCameraCalls, "Turn", "angle is not finite", degrees);
@@ -127,8 +121,6 @@ HRESULT Camera::Turn(double degrees) {
   return S_OK;
 }
 
-// The observer keeps its height above the target while the target's height follows the
-// new factor.
 HRESULT Camera::SetVerticalExaggeration(double factor) {
   if (!std::isfinite(factor))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetVerticalExaggeration", "factor is not finite",

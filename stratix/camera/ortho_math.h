@@ -1,12 +1,18 @@
 // Arithmetic of the orthographic top view: the displayed rectangle fitted to the
-// viewport's aspect, and pixels per world unit.
+// viewport's aspect, pixels per world unit, and the depth of the view box.
 #pragma once
 
 #include "platform/types.h"
 
 #include <cmath>
+#include <limits>
 
 namespace stratix::ortho_math {
+
+// Keeps a depth range of at least one machine epsilon at the top of a flat scene.
+inline constexpr double kFlatSceneEpsilon = std::numeric_limits<double>::epsilon();
+// Depth of the view box below the scene's bottom.
+inline constexpr double kDepthMargin = 0.1;
 
 struct Rect {
   double xmin, ymin, xmax, ymax;
@@ -51,6 +57,17 @@ inline double PixelsPerUnit(LONG viewportWidth, LONG viewportHeight, double widt
                             double height) {
   const double s = std::fmin(viewportWidth / width, viewportHeight / height);
   return std::isfinite(s) && s > 0 ? s : 1.0;
+}
+
+// The depth of the ortho view box, measured down from the scene's top: zmax - zmin + 0.1,
+// with the epsilon added to the top of a scene flatter than it (where the top's own
+// rounding does not swallow it). At least 0.1 for finite bounds with zmin <= zmax; a zmin
+// above zmax gives less (negative once it is 0.1 above); infinite bounds give +inf or NaN,
+// NaN bounds NaN.
+inline double ViewBoxDepth(double zmin, double zmax) {
+  double top = zmax;
+  if (zmax - zmin < kFlatSceneEpsilon) top += kFlatSceneEpsilon;
+  return top - zmin + kDepthMargin;
 }
 
 }  // namespace stratix::ortho_math

@@ -112,7 +112,6 @@ HRESULT AnimationType::IsPropertyEnumerated(LONG index, VARIANT_BOOL* enumerated
   return S_OK;
 }
 
-// The enumeration operations check the index before the out-pointer.
 HRESULT AnimationType::GetEnumValueName(LONG index, LONG value, BSTR* text) {
   if (!IsEnumerated(index)) return E_INVALIDARG;
   if (!text) return E_POINTER;
@@ -143,7 +142,6 @@ HRESULT AnimationType::GetTypeCode(LONG* code) {
   return S_OK;
 }
 
-// A container without IHostScene passes a null scene, which the scene operations reject.
 HRESULT AnimationType::GetObjects(IUnknown* container, IObjectArray** objects) {
   return Self()->GetObjects(com_query<IHostScene>(container).get(), objects);
 }

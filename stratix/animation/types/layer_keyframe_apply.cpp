@@ -43,8 +43,6 @@ HRESULT LayerKeyframe::Apply(IHostScene* scene, const VARIANT& object) {
   return S_OK;
 }
 
-// Visibility and transparency only; the point properties keep their values. A value
-// the host cannot report is left as it was.
 HRESULT LayerKeyframe::Capture(IHostScene* scene, const VARIANT& object) {
   LayerObject target;
   const HRESULT hr = OpenLayer(scene, object, target);

@@ -228,6 +228,8 @@ PLATFORM_INTERFACE(IHostViewerContainer, IUnknown, "60C93799-FD6E-44CF-9578-3ABA
 // One 3D viewer: a caption, a camera and a window that shows the scene.
 PLATFORM_INTERFACE(IHostViewer, IUnknown, "BABCA7F1-D9A0-487C-B790-3B809D4A2F7B") {
   virtual HRESULT GetCaption(BSTR* caption) = 0;
+  // The viewer's camera; a viewer without one makes ZoomToBookmark and the camera
+  // animation type answer E_FAIL.
   virtual HRESULT GetCamera(ICamera** camera) = 0;
   // now TRUE: draw at once; FALSE: at the next frame.
   virtual HRESULT Redraw(VARIANT_BOOL now) = 0;
@@ -249,6 +251,7 @@ PLATFORM_INTERFACE(IHostViewRefresh, IUnknown, "3ED6A586-72F7-4268-B70E-B95527AB
 
 // Holds a viewer's camera; a camera attached to the host hands itself over here.
 PLATFORM_INTERFACE(ICameraHolder, IUnknown, "815008E6-9AF3-4228-845B-562C831F69D9") {
+  // Called by ICamera::AttachToHost, which ignores the answer.
   virtual HRESULT SetCamera(ICamera3* camera) = 0;
 };
 

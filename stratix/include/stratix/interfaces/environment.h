@@ -9,6 +9,7 @@
 #include "stratix/interfaces/animation_type.h"
 
 // The play settings: animation type, track selection and selection option.
+// EnvironmentOperationNN here and below are named by their generic slot only; the names stay.
 PLATFORM_INTERFACE(IVwAnimationEnvironment, IUnknown, "516348B3-78D3-4BDF-945E-EFA57D62FBB6") {
   // E_FAIL, out not written, when the generic environment has no type or it lacks
   // IAnimationType.

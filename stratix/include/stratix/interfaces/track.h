@@ -16,6 +16,7 @@
 
 // A track of keyframes of one animation type, in 3D-scene types. Each operation reaches
 // the generic operation of the same name (container arguments: any object).
+// TrackOperationNN and KeyframesOperationNN are named by their generic slot only; the names stay.
 PLATFORM_INTERFACE(IAnimationTrack, IUnknown, "55E594A8-1F30-4548-AA5A-48C515AE4772") {
   virtual HRESULT GetActiveProperties(ILongArray** indices) = 0;            // 1
   virtual HRESULT SetActiveProperties(ILongArray* indices) = 0;             // 2

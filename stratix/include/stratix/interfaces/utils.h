@@ -8,6 +8,7 @@
 #include "stratix/interfaces/keyframe.h"
 
 // The utility operations of SceneAnimationUtils.
+// UtilsOperationNN are named by their slot only; the names stay.
 PLATFORM_INTERFACE(IKxAnimationUtilsImplPriv, IUnknown, "2EFB4DD4-6C91-40DA-908C-2A193B796364") {
   // Builds a camera or layer track with one keyframe per path vertex.
   virtual HRESULT CreateTrackFromPath(ITrackFromPathOptions* options) = 0;  // 1
