@@ -5,6 +5,7 @@
 
 #include "platform/com.h"
 #include "camera/camera_settings.h"
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
@@ -227,12 +228,7 @@ class Camera final : public Unknown,
   float red_ = 0.1f;
   float green_ = 0.2f;
   float blue_ = 0.4f;
-  double displayedXMin_ = 0;
-  double displayedYMin_ = 0;
-  double displayedZMin_ = 0;
-  double displayedXMax_ = 0;
-  double displayedYMax_ = 0;
-  double displayedZMax_ = 0;
+  BoundingBox displayed_;  // the displayed ortho extent
   bool refreshBaseExtent_ = true;
   WKSPointZ viewOffset_{0, 0, 0};
 };

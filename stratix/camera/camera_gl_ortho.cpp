@@ -2,7 +2,6 @@
 // the displayed extent, and depth is measured from the top of the base extent.
 #include "camera/camera.h"
 
-#include "camera/camera_bounds.h"
 #include "camera/camera_gl.h"
 #include "camera/camera_objects.h"
 
@@ -15,7 +14,7 @@ namespace stratix {
 namespace {
 
 // glOrtho refuses equal bounds, and bounds that are not finite give no usable matrix.
-bool Drawable(const Bounds& b) {
+bool Drawable(const BoundingBox& b) {
   return camera_gl::AllFinite({b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax}) &&
          b.xmin != b.xmax && b.ymin != b.ymax && b.zmin != b.zmax;
 }
@@ -40,8 +39,9 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   if (FAILED(Self()->ComputeOrthoExtent(sceneExtent, view.get(), &pixelsPerUnit))) return;
   if (!baseOrthoExtent_) return;
 
-  Bounds b{};
-  if (FAILED(ReadBounds(view.get(), &b))) return;
+  BoundingBox b;
+  if (FAILED(ReadBoundingBox(view.get(), &b))) return;
+  b.ZeroMissingHeights();
   b.xmin -= origin.X;
   b.xmax -= origin.X;
   b.ymin -= origin.Y;

@@ -3,7 +3,6 @@
 // point and (in the sphere test) the view offset, refreshed from observer and target.
 #include "camera/camera.h"
 
-#include "camera/camera_bounds.h"
 #include "camera/camera_math.h"
 #include "camera/camera_objects.h"
 #include "math/constants.h"
@@ -19,10 +18,6 @@ namespace {
 constexpr double kTinySphereRatio = 1e-9;
 constexpr double kOrthoOriginLift = 0.1;
 constexpr double kOrthoOriginFactor = 10.0;
-
-WKSPointZ CentreOf(const Bounds& b) {
-  return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, (b.zmin + b.zmax) / 2};
-}
 
 VARIANT_BOOL AsVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
@@ -146,8 +141,8 @@ HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
   if (IsOrtho()) {
     const double s = orthoScale_;
     if (!(s > 0) || !std::isfinite(s)) return E_FAIL;
-    start = {x / s + displayedXMin_, (viewportHeight_ - y) / s + displayedYMin_,
-             (displayedZMax_ + kOrthoOriginLift) * kOrthoOriginFactor};
+    start = {x / s + displayed_.xmin, (viewportHeight_ - y) / s + displayed_.ymin,
+             (displayed_.zmax + kOrthoOriginLift) * kOrthoOriginFactor};
   }
   hr = origin->PutCoords(start.X, start.Y);
   if (SUCCEEDED(hr)) hr = origin->PutZ(start.Z);
@@ -164,27 +159,28 @@ HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible)
   if (!visible) return E_POINTER;
   *visible = VARIANT_FALSE;
   if (IsNullOrEmpty(envelope)) return S_FALSE;
-  Bounds b{};
+  BoundingBox b;
   if (IsOrtho()) {
     if (IsNullOrEmpty(baseOrthoExtent_.get())) return S_FALSE;
     const HRESULT hr = envelope->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax);
     if (FAILED(hr)) return hr;
-    const bool overlap = b.xmin <= displayedXMax_ && displayedXMin_ <= b.xmax &&
-                         b.ymin <= displayedYMax_ && displayedYMin_ <= b.ymax;
+    const bool overlap = b.xmin <= displayed_.xmax && displayed_.xmin <= b.xmax &&
+                         b.ymin <= displayed_.ymax && displayed_.ymin <= b.ymax;
     *visible = AsVariantBool(overlap);
     return overlap ? S_OK : S_FALSE;
   }
   if (observer_ == target_) return S_FALSE;
-  HRESULT hr = ReadBounds(envelope, &b);
+  HRESULT hr = ReadBoundingBox(envelope, &b);
   if (FAILED(hr)) return hr;
-  const WKSPointZ c = CentreOf(b);
+  b.ZeroMissingHeights();
+  const WKSPointZ c = b.Centre();
   probePoint_ = c;
   ComPtr<IGeoPoint> point;
   hr = CreateOutsideObject(CLSID_PointGeometry, point);
   if (SUCCEEDED(hr)) hr = point->PutCoords(c.X, c.Y);
   if (SUCCEEDED(hr)) hr = point->PutZ(c.Z);
   if (FAILED(hr)) return hr;
-  const double r = camera_math::Length(WKSPointZ{b.xmin, b.ymin, b.zmin} - c);
+  const double r = camera_math::Length(b.Min() - c);
   return Self()->IsSphereVisible(point.get(), r, visible);
 }
 
@@ -211,10 +207,11 @@ HRESULT Camera::GetSphereVisibility(WKSPointZ* centre, double radius, VARIANT_BO
 HRESULT Camera::GetDistanceToEnvelope(IGeoEnvelope* envelope, double* distance) {
   if (!envelope) return E_INVALIDARG;
   if (!distance) return E_POINTER;
-  Bounds b{};
-  const HRESULT hr = ReadBounds(envelope, &b);
+  BoundingBox b;
+  const HRESULT hr = ReadBoundingBox(envelope, &b);
   if (FAILED(hr)) return hr;
-  probePoint_ = CentreOf(b);
+  b.ZeroMissingHeights();
+  probePoint_ = b.Centre();
   *distance = camera_math::Length(probePoint_ - observer_);
   return S_OK;
 }

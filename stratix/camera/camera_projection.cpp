@@ -124,15 +124,13 @@ HRESULT Camera::ComputeClippingPlanes(IGeoEnvelope* extent, double* nearPlane, d
   if (FAILED(hr)) return hr;
   if (empty != VARIANT_FALSE) return WritePlanes(fallback, nearPlane, farPlane);
 
-  WKSPointZ low, high;
-  hr = extent->QueryCoords(&low.X, &low.Y, &high.X, &high.Y);
-  if (SUCCEEDED(hr)) hr = extent->GetZMin(&low.Z);
-  if (SUCCEEDED(hr)) hr = extent->GetZMax(&high.Z);
+  BoundingBox box;
+  hr = ReadBoundingBox(extent, &box);
   if (FAILED(hr)) return hr;
   WKSPointZ sight;
   if (!camera_gl::LineOfSight(observer_, target_, sight))
     return WritePlanes(fallback, nearPlane, farPlane);
-  const camera_gl::DepthRange range = camera_gl::BoxDepthRange(observer_, sight, low, high);
+  const camera_gl::DepthRange range = camera_gl::BoxDepthRange(observer_, sight, box.Min(), box.Max());
   return WritePlanes(camera_gl::FitClippingPlanes(range, {farOverNearRatio_, maximumNearDistance_,
                                                           keepNearPlane_, keepNearPlaneLatch_}),
                      nearPlane, farPlane);
@@ -184,7 +182,7 @@ HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
 // The projection and viewport of the frame. Without a scene extent nothing is touched:
 // the caller keeps whatever projection was current.
 HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
-  if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
+  if (IsNullOrEmpty(sceneExtent)) return S_OK;
   LONG type = CameraProjectionPerspective;
   Self()->GetProjectionType(&type);
   const bool ortho = type == CameraProjectionOrtho;
@@ -210,7 +208,7 @@ HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
 // The projection alone, multiplied onto the current matrix: no matrix-mode change, no
 // identity, no viewport (the orthographic projection sets its viewport), always mono.
 HRESULT Camera::ApplyProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
-  if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
+  if (IsNullOrEmpty(sceneExtent)) return S_OK;
   if (!IsOrtho()) {
     double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
     if (SUCCEEDED(
