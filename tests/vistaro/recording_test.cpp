@@ -17,7 +17,7 @@ class Recording : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(build);
-    const vistaro::Extent box{0, 0, 0, 10, 10, 5};
+    const BoundingBox box{0, 0, 0, 10, 10, 5};
     realLayer = build.Layer(u"A", nullptr, &box);
     ASSERT_TRUE(realLayer);
     scene = recorder.Wrap(build.scene());

@@ -265,7 +265,7 @@ TEST_F(SceneNodes, RefreshIsCountedPerNode) {
 TEST_F(SceneNodes, MembersAddedUnderATransformedGroupLayerGoBelowTheTransform) {
   ComPtr<ITransformNode> transform = InsertTransform(g.get());
   transform->SetTranslation(0, 0, 10);
-  const vistaro::Extent box{1, 1, 0, 2, 2, 1};
+  const BoundingBox box{1, 1, 0, 2, 2, 1};
   ComPtr<IHostLayer> e = build.Layer(u"E", g.get(), &box);
   ASSERT_TRUE(e);
   ExpectBox(NodeExtent(LayerNodeOf(build.scene(), e.get()).get()).get(), {1, 1, 10, 2, 2, 11});
