@@ -161,7 +161,7 @@ TEST_F(CameraInterpolate, ExaggerationIsPutBackOnTargetAndInclination) {
   ComPtr<IKeyframe> b = PerspectiveKeyframe({{0, 0, 20}, 0, 30, 0, 100, 55}, 1);
   const Variant object = ObjectArg(exaggerated.get());
   ASSERT_EQ(a->Interpolate(nullptr, object.get(), 1, 0.5, b.get(), nullptr, nullptr), S_OK);
-  EXPECT_NEAR(Target(exaggerated.get()).z, 45, 1e-12);
+  EXPECT_NEAR(Target(exaggerated.get()).Z, 45, 1e-12);
   ASSERT_EQ(a->Interpolate(nullptr, object.get(), 3, 0.5, b.get(), nullptr, nullptr), S_OK);
   exaggerated->UpdateUpDirection();
   const double radians = 20 * 3.141592653589793 / 180;

@@ -50,7 +50,7 @@ TEST_F(CameraKeyframe, NewBookmarkValues) {
   ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
   EXPECT_EQ(EnumValue(k.get(), 0), 1);
   for (LONG i = 2; i <= 6; ++i) EXPECT_EQ(DoubleValue(k.get(), i), 0);
-  const Box ortho = EnvelopeValue(k.get(), 7);
+  const BoundingBox ortho = EnvelopeValue(k.get(), 7);
   EXPECT_TRUE(std::isnan(ortho.xmin));
   EXPECT_EQ(ortho.ymin, 0);
   EXPECT_EQ(ortho.zmax, 0);
@@ -190,8 +190,8 @@ TEST_F(CameraKeyframe, ApplyOfOrthoKeyframeWithoutExtentFlagSetsOnlyTheProjectio
   camera->SetProjectionType(CameraProjectionOrtho);
   camera->ZoomToExtent(MakeEnvelope({0, 0, 0, 10, 10, 1}).get());
   camera->SetProjectionType(CameraProjectionPerspective);
-  const Xyz target = TargetField(camera.get());
-  const Xyz observer = ObserverField(camera.get());
+  const WKSPointZ target = TargetField(camera.get());
+  const WKSPointZ observer = ObserverField(camera.get());
 
   ComPtr<IKeyframe> k = OrthoKeyframe({100, 100, 0, 200, 200, 5});
   ASSERT_EQ(k->SetPropertyActive(7, VARIANT_FALSE), S_OK);

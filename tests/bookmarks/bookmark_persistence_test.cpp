@@ -68,8 +68,8 @@ TEST_F(BookmarkStream, NewBookmark) {
   copy->GetName(&name);
   EXPECT_TRUE(name.IsEmpty());
   EXPECT_EQ(EnumValue(KeyframeOf(copy.get()).get(), 0), 1);
-  const Xyz target = PointValue(KeyframeOf(copy.get()).get(), 1);
-  EXPECT_TRUE(std::isnan(target.x));
+  const WKSPointZ target = PointValue(KeyframeOf(copy.get()).get(), 1);
+  EXPECT_TRUE(std::isnan(target.X));
   vistaro::SceneBuilder scene;
   ComPtr<IHostViewer> viewer = scene.Viewer(u"Main");
   ASSERT_TRUE(viewer);
@@ -162,7 +162,7 @@ TEST_F(BookmarkStream, TruncatedRecordsFailCleanly) {
     const HRESULT hr = LoadInto(k.get(), Bytes(whole.begin(), whole.begin() + size));
     EXPECT_TRUE(FAILED(hr)) << size;
     // 2 version + 10 name + 4 type; the target x is complete from 24 bytes on.
-    const double x = PointValue(k.get(), 1).x;
+    const double x = PointValue(k.get(), 1).X;
     if (size >= 24)
       EXPECT_EQ(x, 7) << size;
     else

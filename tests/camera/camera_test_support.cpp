@@ -2,9 +2,9 @@
 
 namespace camera_test {
 
-void Place(ICamera3* camera, Xyz observer, Xyz target) {
-  ASSERT_EQ(camera->SetObserver(MakePoint(observer.x, observer.y, observer.z).get()), S_OK);
-  ASSERT_EQ(camera->SetTarget(MakePoint(target.x, target.y, target.z).get()), S_OK);
+void Place(ICamera3* camera, WKSPointZ observer, WKSPointZ target) {
+  ASSERT_EQ(camera->SetObserver(MakePoint(observer.X, observer.Y, observer.Z).get()), S_OK);
+  ASSERT_EQ(camera->SetTarget(MakePoint(target.X, target.Y, target.Z).get()), S_OK);
 }
 
 }  // namespace camera_test

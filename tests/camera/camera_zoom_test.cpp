@@ -25,8 +25,8 @@ TEST_F(CameraZoomTest, DefaultViewOfAFlatSquare) {
   EXPECT_NEAR(d, 225.1, 0.05);
   const double horizontal = d * std::cos(kPi / 6) * std::sin(kPi / 4);
   ExpectNear({50 - horizontal, 50 - horizontal, d * 0.5}, Observer(camera.get()), 1e-9);
-  EXPECT_NEAR(Observer(camera.get()).x, 50 - 137.8, 0.05);
-  EXPECT_NEAR(Observer(camera.get()).z, 112.5, 0.05);
+  EXPECT_NEAR(Observer(camera.get()).X, 50 - 137.8, 0.05);
+  EXPECT_NEAR(Observer(camera.get()).Z, 112.5, 0.05);
   EXPECT_NEAR(Azimuth(camera.get()), 225, 1e-9);
   EXPECT_NEAR(Inclination(camera.get()), 30, 1e-9);
   VARIANT_BOOL defined = VARIANT_FALSE;
@@ -44,9 +44,9 @@ TEST_F(CameraZoomTest, DefaultViewResetsRollAndFieldAngle) {
   EXPECT_EQ(value, 0.0);
   EXPECT_EQ(camera->GetViewFieldAngle(&value), S_OK);
   EXPECT_EQ(value, 55.0);
-  const Xyz up = Up(camera.get());
-  EXPECT_NEAR(up.z, std::cos(kPi / 6), 1e-12);  // level up vector of a 30 degree view
-  EXPECT_NEAR(std::hypot(up.x, up.y), 0.5, 1e-12);
+  const WKSPointZ up = Up(camera.get());
+  EXPECT_NEAR(up.Z, std::cos(kPi / 6), 1e-12);  // level up vector of a 30 degree view
+  EXPECT_NEAR(std::hypot(up.X, up.Y), 0.5, 1e-12);
 }
 
 TEST_F(CameraZoomTest, DefaultViewOfASinglePoint) {
@@ -89,7 +89,7 @@ TEST_F(CameraZoomTest, NoOrAnEmptyExtentEmptiesTheTarget) {
   for (bool useEmpty : {false, true}) {
     ComPtr<ICamera3> c = NewCamera();
     ASSERT_EQ(c->ZoomToExtent(MakeEnvelope(0, 0, 0, 10, 10, 10).get()), S_OK);
-    const Xyz observer = Observer(c.get());
+    const WKSPointZ observer = Observer(c.get());
     ComPtr<IGeoEnvelope> empty = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
     ASSERT_EQ(c->ZoomToExtent(useEmpty ? empty.get() : nullptr), S_OK);
     VARIANT_BOOL defined = VARIANT_TRUE;

@@ -10,14 +10,9 @@ namespace {
 // Element at row r, column c of a column-major matrix.
 double& At(Matrix& m, int r, int c) { return m[c * 4 + r]; }
 
-Vec3 Minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Unit(Vec3 v) {
+WKSPointZ Unit(const WKSPointZ& v) {
   const double l = std::sqrt(Dot(v, v));
-  return l == 0 ? v : Vec3{v.x / l, v.y / l, v.z / l};
+  return l == 0 ? v : WKSPointZ{v.X / l, v.Y / l, v.Z / l};
 }
 
 }  // namespace
@@ -91,21 +86,22 @@ Matrix Ortho(double l, double r, double b, double t, double n, double f) {
 }
 
 // Rows: side s, true up u, minus forward; then the eye moved to the origin.
-Matrix LookAt(Vec3 eye, Vec3 centre, Vec3 up) {
-  const Vec3 forward = Unit(Minus(centre, eye));
-  const Vec3 s = Unit(Cross(forward, up));
-  const Vec3 u = Cross(s, forward);
+// (% is the cross product.)
+Matrix LookAt(const WKSPointZ& eye, const WKSPointZ& centre, const WKSPointZ& up) {
+  const WKSPointZ forward = Unit(centre - eye);
+  const WKSPointZ s = Unit(forward % up);
+  const WKSPointZ u = s % forward;
   Matrix m = Identity();
-  At(m, 0, 0) = s.x;
-  At(m, 0, 1) = s.y;
-  At(m, 0, 2) = s.z;
-  At(m, 1, 0) = u.x;
-  At(m, 1, 1) = u.y;
-  At(m, 1, 2) = u.z;
-  At(m, 2, 0) = -forward.x;
-  At(m, 2, 1) = -forward.y;
-  At(m, 2, 2) = -forward.z;
-  return Multiply(m, Translation(-eye.x, -eye.y, -eye.z));
+  At(m, 0, 0) = s.X;
+  At(m, 0, 1) = s.Y;
+  At(m, 0, 2) = s.Z;
+  At(m, 1, 0) = u.X;
+  At(m, 1, 1) = u.Y;
+  At(m, 1, 2) = u.Z;
+  At(m, 2, 0) = -forward.X;
+  At(m, 2, 1) = -forward.Y;
+  At(m, 2, 2) = -forward.Z;
+  return Multiply(m, Translation(-eye.X, -eye.Y, -eye.Z));
 }
 
 Matrix Sentinel() {

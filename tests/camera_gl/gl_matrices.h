@@ -3,16 +3,14 @@
 // reports.
 #pragma once
 
+#include "stratix/host/wkspointz.h"
+
 #include <array>
 #include <string>
 
 namespace camera_gl_test {
 
 using Matrix = std::array<double, 16>;
-
-struct Vec3 {
-  double x, y, z;
-};
 
 Matrix Identity();
 Matrix Multiply(const Matrix& a, const Matrix& b);  // a * b
@@ -23,7 +21,7 @@ Matrix Frustum(double left, double right, double bottom, double top, double near
                double farPlane);
 Matrix Ortho(double left, double right, double bottom, double top, double nearPlane,
              double farPlane);
-Matrix LookAt(Vec3 eye, Vec3 centre, Vec3 up);
+Matrix LookAt(const WKSPointZ& eye, const WKSPointZ& centre, const WKSPointZ& up);
 
 // A matrix no camera operation produces, to show that a matrix was left alone.
 Matrix Sentinel();

@@ -110,10 +110,11 @@ void GlCameraTest::TearDown() {
   RegistryTest::TearDown();
 }
 
-void PlaceCamera(ICamera3* camera, Vec3 observer, Vec3 target, Vec3 up) {
-  ASSERT_EQ(camera->SetObserver(MakePoint(observer.x, observer.y, observer.z).get()), S_OK);
-  ASSERT_EQ(camera->SetTarget(MakePoint(target.x, target.y, target.z).get()), S_OK);
-  ASSERT_EQ(camera->SetUpDirection(MakeVector(up.x, up.y, up.z).get()), S_OK);
+void PlaceCamera(ICamera3* camera, const WKSPointZ& observer, const WKSPointZ& target,
+                 const WKSPointZ& up) {
+  ASSERT_EQ(camera->SetObserver(MakePoint(observer).get()), S_OK);
+  ASSERT_EQ(camera->SetTarget(MakePoint(target).get()), S_OK);
+  ASSERT_EQ(camera->SetUpDirection(MakeVector(up.X, up.Y, up.Z).get()), S_OK);
 }
 
 }  // namespace camera_gl_test

@@ -68,13 +68,13 @@ class GlCameraTest : public test_support::RegistryTest {
   ComPtr<ICamera3> camera;
 };
 
-using test_support::Box;
 using test_support::BoxOf;
 using test_support::MakeEnvelope;
 using test_support::MakePoint;
 using test_support::MakeVector;
 
 // Observer, target and up direction set through the interface.
-void PlaceCamera(ICamera3* camera, Vec3 observer, Vec3 target, Vec3 up);
+void PlaceCamera(ICamera3* camera, const WKSPointZ& observer, const WKSPointZ& target,
+                 const WKSPointZ& up);
 
 }  // namespace camera_gl_test

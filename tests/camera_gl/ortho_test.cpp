@@ -44,23 +44,23 @@ class OrthoTest : public GlCameraTest {
     ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
     ASSERT_EQ(camera->SetViewport(0, 0, 800, 600), S_OK);
   }
-  Box Displayed() {
+  BoundingBox Displayed() {
     ComPtr<IGeoEnvelope> d;
     EXPECT_EQ(camera->GetOrthoExtent(d.put()), S_OK);
-    return d ? BoxOf(d.get()) : Box{};
+    return d ? BoxOf(d.get()) : BoundingBox{};
   }
   double Scale() {
     double s = -1;
     EXPECT_EQ(camera->GetOrthoScale(&s), S_OK);
     return s;
   }
-  Vec3 Centre() {
+  WKSPointZ Centre() {
     ComPtr<IGeoPoint> p;
     EXPECT_EQ(camera->GetObserver(p.put()), S_OK);
-    Vec3 c{0, 0, 0};
+    WKSPointZ c{0, 0, 0};
     if (p) {
-      p->QueryCoords(&c.x, &c.y);
-      p->GetZ(&c.z);
+      p->QueryCoords(&c.X, &c.Y);
+      p->GetZ(&c.Z);
     }
     return c;
   }
@@ -72,7 +72,7 @@ class OrthoTest : public GlCameraTest {
   ComPtr<IGeoEnvelope> scene;
 };
 
-void ExpectRectNear(Rect expected, const Box& actual, double tolerance = 1e-9) {
+void ExpectRectNear(Rect expected, const BoundingBox& actual, double tolerance = 1e-9) {
   EXPECT_NEAR(actual.xmin, expected.xmin, tolerance);
   EXPECT_NEAR(actual.ymin, expected.ymin, tolerance);
   EXPECT_NEAR(actual.xmax, expected.xmax, tolerance);
@@ -81,7 +81,7 @@ void ExpectRectNear(Rect expected, const Box& actual, double tolerance = 1e-9) {
 
 TEST_F(OrthoTest, NewViewHasScaleOneAndNoExtent) {
   EXPECT_EQ(Scale(), 1.0);
-  const Box d = Displayed();
+  const BoundingBox d = Displayed();
   EXPECT_EQ(d.xmin, 0);
   EXPECT_EQ(d.xmax, 0);
   VARIANT_BOOL defined = VARIANT_TRUE;
@@ -93,7 +93,7 @@ TEST_F(OrthoTest, NewViewHasScaleOneAndNoExtent) {
 // D = [-16.67, 116.67] x [0, 100] and s = 6.
 TEST_F(OrthoTest, ZoomToExtentThenViewportFitsTheDisplayedExtent) {
   ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
-  Box d = Displayed();
+  BoundingBox d = Displayed();
   ExpectRectNear({0, 0, 100, 100}, d, 0);  // as the scene stands, not yet fitted
   EXPECT_EQ(d.zmin, 0);
   EXPECT_EQ(d.zmax, 10);
@@ -127,11 +127,11 @@ TEST_F(OrthoTest, ComputeOrthoExtentMeasuresDepthFromTheTop) {
   ASSERT_EQ(camera->ComputeOrthoExtent(MakeEnvelope(0, 0, 2, 100, 100, 12).get(), view.get(), &s),
             S_OK);
   EXPECT_EQ(s, 6);
-  const Box v = BoxOf(view.get());
+  const BoundingBox v = BoxOf(view.get());
   ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), v);
   EXPECT_EQ(v.zmin, 0);
   EXPECT_EQ(v.zmax, 12.0 - 2.0 + 0.1);
-  const Box d = Displayed();
+  const BoundingBox d = Displayed();
   EXPECT_EQ(d.zmin, 2);
   EXPECT_EQ(d.zmax, 12);
 }
@@ -145,10 +145,10 @@ TEST_F(OrthoTest, FlatSceneGetsTheEpsilon) {
     double s = 0;
     ASSERT_EQ(camera->ComputeOrthoExtent(MakeEnvelope(0, 0, z, 100, 100, z).get(), view.get(), &s),
               S_OK);
-    const Box v = BoxOf(view.get());
+    const BoundingBox v = BoxOf(view.get());
     EXPECT_EQ(v.zmin, 0);
     EXPECT_EQ(v.zmax, (z + kEpsilon) - z + 0.1);
-    const Box d = Displayed();
+    const BoundingBox d = Displayed();
     EXPECT_EQ(d.zmin, z);
     EXPECT_EQ(d.zmax, z);
   }
@@ -192,9 +192,9 @@ TEST_F(OrthoTest, SetOrthoExtentOfHalfTheWidthHalvesTheZoom) {
             S_OK);
   EXPECT_NEAR(Scale(), 12, 1e-9);
   ExpectRectNear(half, Displayed(), 1e-9);
-  const Vec3 c = Centre();
-  EXPECT_NEAR(c.x, 50, 1e-9);
-  EXPECT_NEAR(c.y, 50, 1e-9);
+  const WKSPointZ c = Centre();
+  EXPECT_NEAR(c.X, 50, 1e-9);
+  EXPECT_NEAR(c.Y, 50, 1e-9);
   // The projection keeps the zoomed base extent: W = [25, 75] x [25, 75].
   WKSPointZ origin{0, 0, 0};
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
@@ -210,10 +210,10 @@ TEST_F(OrthoTest, SetOrthoExtentMovesThePanToTheBoxCentre) {
                 MakeEnvelope(moved.xmin, moved.ymin, 0, moved.xmax, moved.ymax, 10).get()),
             S_OK);
   EXPECT_NEAR(Scale(), 6, 1e-9);
-  const Vec3 c = Centre();
-  EXPECT_NEAR(c.x, 60, 1e-9);
-  EXPECT_NEAR(c.y, 45, 1e-9);
-  EXPECT_EQ(c.z, 0);
+  const WKSPointZ c = Centre();
+  EXPECT_NEAR(c.X, 60, 1e-9);
+  EXPECT_NEAR(c.Y, 45, 1e-9);
+  EXPECT_EQ(c.Z, 0);
   ExpectRectNear(moved, Displayed(), 1e-9);
 }
 
@@ -241,11 +241,11 @@ TEST_F(OrthoTest, BaseExtentFollowsTheSceneUntilSetOrthoExtent) {
 // In this mode the observer (or target) moves the centre of the view through the pan.
 TEST_F(OrthoTest, SetObserverPansTheView) {
   ZoomAndFit();
-  EXPECT_DOUBLE_EQ(Centre().x, 50);
+  EXPECT_DOUBLE_EQ(Centre().X, 50);
   ASSERT_EQ(camera->SetObserver(MakePoint(60, 40, 999).get()), S_OK);
-  const Vec3 c = Centre();
-  EXPECT_DOUBLE_EQ(c.x, 60);
-  EXPECT_DOUBLE_EQ(c.y, 40);
+  const WKSPointZ c = Centre();
+  EXPECT_DOUBLE_EQ(c.X, 60);
+  EXPECT_DOUBLE_EQ(c.Y, 40);
   ExpectRectNear(Fitted({10, -10, 110, 90}, 800, 600), Displayed());
   ASSERT_EQ(camera->SetTarget(MakePoint(50, 50, 0).get()), S_OK);
   ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), Displayed());
@@ -264,7 +264,7 @@ TEST_F(OrthoTest, UndefinedViewLeavesTheIdentity) {
 TEST_F(OrthoTest, LineSceneGetsAFiniteView) {
   scene = MakeEnvelope(0, 5, 0, 100, 5, 0);
   ZoomAndFit();
-  const Box d = Displayed();
+  const BoundingBox d = Displayed();
   ExpectRectNear({0, 5 - 37.5, 100, 5 + 37.5}, d, 1e-9);
   EXPECT_DOUBLE_EQ(Scale(), 8);
   WKSPointZ origin{0, 0, 0};
@@ -295,7 +295,7 @@ TEST_F(OrthoTest, ViewportWithoutWidthKeepsAUsableScale) {
 
 TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
   ZoomAndFit();
-  const Box before = Displayed();
+  const BoundingBox before = Displayed();
   ComPtr<IGeoEnvelope> empty = MakeEnvelope(0, 0, 0, 1, 1, 1);
   empty->SetEmpty();
   EXPECT_EQ(camera->SetOrthoExtent(nullptr), E_INVALIDARG);
@@ -303,7 +303,7 @@ TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(20, 0, 0, 20, 100, 0).get()), E_INVALIDARG);
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, INFINITY, 100, 0).get()), E_INVALIDARG);
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(NAN, 0, 0, 10, 100, 0).get()), E_INVALIDARG);
-  const Box after = Displayed();
+  const BoundingBox after = Displayed();
   ExpectRectNear({before.xmin, before.ymin, before.xmax, before.ymax}, after, 0);
   EXPECT_EQ(Scale(), 6);
   // The projection still follows the scene.
@@ -316,7 +316,7 @@ TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
 TEST_F(OrthoTest, SetOrthoExtentWithoutDisplayedWidthChangesNothing) {
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, 10, 10, 0).get()), S_FALSE);
   EXPECT_EQ(Scale(), 1);
-  const Box d = Displayed();
+  const BoundingBox d = Displayed();
   ExpectRectNear({0, 0, 0, 0}, d, 0);
 }
 

@@ -68,7 +68,7 @@ double DoubleValue(IKeyframe* keyframe, LONG index) {
   return value;
 }
 
-Xyz PointValue(IKeyframe* keyframe, LONG index) {
+WKSPointZ PointValue(IKeyframe* keyframe, LONG index) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(keyframe->GetPointValue(index, point.put()), S_OK) << "point " << index;
   return test_support::Coords(point.get());
@@ -117,30 +117,25 @@ void ShortWay(double& a0, double& a1) {
 
 namespace {
 
-Xyz Sub(const Xyz& a, const Xyz& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Xyz Add(const Xyz& a, const Xyz& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Xyz Times(double k, const Xyz& a) { return {k * a.x, k * a.y, k * a.z}; }
-double DotOf(const Xyz& a, const Xyz& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // 0.3 times the segment d projected on the direction g (or along d itself).
-Xyz HandleOf(bool missing, const Xyz& g, const Xyz& d) {
-  if (missing || DotOf(g, g) < 1e-7) return Times(0.3, d);
-  return Times(0.3 * DotOf(g, d) / DotOf(g, g), g);
+WKSPointZ HandleOf(bool missing, const WKSPointZ& g, const WKSPointZ& d) {
+  if (missing || Dot(g, g) < 1e-7) return 0.3 * d;
+  return (0.3 * Dot(g, d) / Dot(g, g)) * g;
 }
 
 }  // namespace
 
-Xyz Bezier(const Xyz& prev, const Xyz& p0, const Xyz& p1, const Xyz& next, bool noPrevious,
-           bool noNext, double s) {
-  const Xyz c1 = Add(p0, HandleOf(noPrevious, Sub(p1, prev), Sub(p1, p0)));
-  const Xyz c2 = Add(p1, HandleOf(noNext, Sub(p0, next), Sub(p0, p1)));
+WKSPointZ Bezier(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
+                 const WKSPointZ& next, bool noPrevious, bool noNext, double s) {
+  const WKSPointZ c1 = p0 + HandleOf(noPrevious, p1 - prev, p1 - p0);
+  const WKSPointZ c2 = p1 + HandleOf(noNext, p0 - next, p0 - p1);
   const double u = 1 - s;
   const double w0 = u * u * u, w1 = 3 * u * u * s, w2 = 3 * u * s * s, w3 = s * s * s;
-  return Add(Add(Times(w0, p0), Times(w1, c1)), Add(Times(w2, c2), Times(w3, p1)));
+  return (w0 * p0 + w1 * c1) + (w2 * c2 + w3 * p1);
 }
 
-Xyz Linear(const Xyz& p0, const Xyz& p1, double s) {
-  return {p0.x + (p1.x - p0.x) * s, p0.y + (p1.y - p0.y) * s, p0.z + (p1.z - p0.z) * s};
+WKSPointZ Linear(const WKSPointZ& p0, const WKSPointZ& p1, double s) {
+  return {p0.X + (p1.X - p0.X) * s, p0.Y + (p1.Y - p0.Y) * s, p0.Z + (p1.Z - p0.Z) * s};
 }
 
 // ---- Host state -------------------------------------------------------------------------
@@ -178,17 +173,18 @@ TransformState StateOf(ITransformNode* node) {
   s.enabled = flag != VARIANT_FALSE;
   node->GetChanging(&flag);
   s.changing = flag != VARIANT_FALSE;
-  node->GetTranslation(&s.translation.x, &s.translation.y, &s.translation.z);
-  node->GetScale(&s.scale.x, &s.scale.y, &s.scale.z);
-  node->GetRotation(&s.rotation.z, &s.rotation.y, &s.rotation.x);
-  node->GetCenter(&s.center.x, &s.center.y, &s.center.z);
+  node->GetTranslation(&s.translation.X, &s.translation.Y, &s.translation.Z);
+  node->GetScale(&s.scale.X, &s.scale.Y, &s.scale.Z);
+  node->GetRotation(&s.rotation.Z, &s.rotation.Y, &s.rotation.X);
+  node->GetCenter(&s.center.X, &s.center.Y, &s.center.Z);
   return s;
 }
 
-void ExpectNear(const Xyz& expected, const Xyz& actual, double tolerance, const char* what) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance) << what << " x";
-  EXPECT_NEAR(expected.y, actual.y, tolerance) << what << " y";
-  EXPECT_NEAR(expected.z, actual.z, tolerance) << what << " z";
+void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
+                const char* what) {
+  EXPECT_NEAR(expected.X, actual.X, tolerance) << what << " x";
+  EXPECT_NEAR(expected.Y, actual.Y, tolerance) << what << " y";
+  EXPECT_NEAR(expected.Z, actual.Z, tolerance) << what << " z";
 }
 
 Matrix MatrixOf(ITransformNode* node) {
@@ -221,19 +217,19 @@ Rows Multiply(const Rows& a, const Rows& b) {
   return r;
 }
 
-Rows Translate(const Xyz& t) {
+Rows Translate(const WKSPointZ& t) {
   Rows r = Identity();
-  r[0][3] = t.x;
-  r[1][3] = t.y;
-  r[2][3] = t.z;
+  r[0][3] = t.X;
+  r[1][3] = t.Y;
+  r[2][3] = t.Z;
   return r;
 }
 
-Rows Scale(const Xyz& s) {
+Rows Scale(const WKSPointZ& s) {
   Rows r = Identity();
-  r[0][0] = s.x;
-  r[1][1] = s.y;
-  r[2][2] = s.z;
+  r[0][0] = s.X;
+  r[1][1] = s.Y;
+  r[2][2] = s.Z;
   return r;
 }
 
@@ -251,14 +247,14 @@ Rows Rotate(int axis, double degrees) {
 
 }  // namespace
 
-Matrix ExpectedMatrix(const Xyz& translation, const Xyz& scale, const Xyz& rotation,
-                      const Xyz& center) {
+Matrix ExpectedMatrix(const WKSPointZ& translation, const WKSPointZ& scale,
+                      const WKSPointZ& rotation, const WKSPointZ& center) {
   Rows m = Multiply(Translate(translation), Translate(center));
-  m = Multiply(m, Rotate(2, rotation.z));
-  m = Multiply(m, Rotate(1, rotation.y));
-  m = Multiply(m, Rotate(0, rotation.x));
+  m = Multiply(m, Rotate(2, rotation.Z));
+  m = Multiply(m, Rotate(1, rotation.Y));
+  m = Multiply(m, Rotate(0, rotation.X));
   m = Multiply(m, Scale(scale));
-  m = Multiply(m, Translate({-center.x, -center.y, -center.z}));
+  m = Multiply(m, Translate({-center.X, -center.Y, -center.Z}));
   Matrix out{};
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col) out[col * 4 + row] = m[row][col];

@@ -25,8 +25,6 @@ namespace layer_scene_test {
 
 inline constexpr double kPi = 3.141592653589793;
 
-using test_support::Xyz;
-
 struct Rgbf {
   float r, g, b;
   friend bool operator==(const Rgbf&, const Rgbf&) = default;
@@ -54,7 +52,7 @@ Variant ObjectArg(IUnknown* object);
 LONG LongValue(IKeyframe* keyframe, LONG index);
 VARIANT_BOOL BooleanValue(IKeyframe* keyframe, LONG index);
 double DoubleValue(IKeyframe* keyframe, LONG index);
-Xyz PointValue(IKeyframe* keyframe, LONG index);
+WKSPointZ PointValue(IKeyframe* keyframe, LONG index);
 LONG ColorValue(IKeyframe* keyframe, LONG index);
 VARIANT_BOOL ObjectChanged(IKeyframe* keyframe);
 bool ValuesEqual(IKeyframe* a, IKeyframe* b);
@@ -64,7 +62,7 @@ using test_support::ActiveProperties;
 struct LayerValues {
   VARIANT_BOOL visible;
   LONG transparency;
-  Xyz translation, scale, rotation, center;
+  WKSPointZ translation, scale, rotation, center;
 };
 void SetLayerValues(IKeyframe* keyframe, const LayerValues& values);
 
@@ -75,9 +73,9 @@ double Ease(double a0, double a1, double s);
 void ShortWay(double& a0, double& a1);
 // The cubic Bezier from p0 to p1 at s whose handles (0.3 times the segment projected on
 // prev -> p1 and next -> p0) follow the neighbours; a missing neighbour: along the segment.
-Xyz Bezier(const Xyz& prev, const Xyz& p0, const Xyz& p1, const Xyz& next, bool noPrevious,
-           bool noNext, double s);
-Xyz Linear(const Xyz& p0, const Xyz& p1, double s);
+WKSPointZ Bezier(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
+                 const WKSPointZ& next, bool noPrevious, bool noNext, double s);
+WKSPointZ Linear(const WKSPointZ& p0, const WKSPointZ& p1, double s);
 
 // ---- Host state -------------------------------------------------------------------------
 using test_support::ContentOf;
@@ -93,20 +91,22 @@ LONG RefreshCount(IUnknown* node);
 struct TransformState {
   bool enabled;
   bool changing;
-  Xyz translation, scale, rotation, center;
+  WKSPointZ translation, scale, rotation, center;
 };
 TransformState StateOf(ITransformNode* node);
 // Each coordinate within the tolerance, `what` naming the value in a failure (without
 // it: test_support::ExpectNear).
-void ExpectNear(const Xyz& expected, const Xyz& actual, double tolerance, const char* what);
+using test_support::ExpectNear;
+void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
+                const char* what);
 
 // The 4x4 column-major matrix the host's renderer draws the node's children with.
 using Matrix = std::array<double, 16>;
 Matrix MatrixOf(ITransformNode* node);
 // The matrix T(translation) T(centre) Rz Ry Rx S T(-centre), angles in degrees, computed
 // here on its own.
-Matrix ExpectedMatrix(const Xyz& translation, const Xyz& scale, const Xyz& rotation,
-                      const Xyz& center);
+Matrix ExpectedMatrix(const WKSPointZ& translation, const WKSPointZ& scale,
+                      const WKSPointZ& rotation, const WKSPointZ& center);
 void ExpectNear(const Matrix& expected, const Matrix& actual, double tolerance);
 
 // The transparency the host holds in each channel of a layer.

@@ -53,7 +53,7 @@ const LayerKey kLayerKeys[] = {
 struct ExpectedLayer {
   bool visible;
   LONG transparency;
-  Xyz translation, scale, rotation, center;
+  WKSPointZ translation, scale, rotation, center;
 };
 
 // The layer's state at time, computed from the keyframe table.
@@ -77,8 +77,8 @@ ExpectedLayer LayerAt(double time) {
                          noPrevious, noNext, s);
   e.scale = Bezier(prev.scale, v0.scale, v1.scale, next.scale, noPrevious, noNext, s);
   e.center = Bezier(prev.center, v0.center, v1.center, next.center, noPrevious, noNext, s);
-  double r0[3] = {v0.rotation.x, v0.rotation.y, v0.rotation.z};
-  double r1[3] = {v1.rotation.x, v1.rotation.y, v1.rotation.z};
+  double r0[3] = {v0.rotation.X, v0.rotation.Y, v0.rotation.Z};
+  double r1[3] = {v1.rotation.X, v1.rotation.Y, v1.rotation.Z};
   double r[3];
   for (int i = 0; i < 3; ++i) {
     ShortWay(r0[i], r1[i]);

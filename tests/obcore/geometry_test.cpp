@@ -9,17 +9,18 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Box {
+// An envelope's x-y rectangle, in the order PutCoords takes it.
+struct Rect {
   double xmin, ymin, xmax, ymax;
 };
 
-Box Coords(IGeoEnvelope* e) {
-  Box b{};
+Rect Coords(IGeoEnvelope* e) {
+  Rect b{};
   EXPECT_EQ(e->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax), S_OK);
   return b;
 }
-void ExpectBox(IGeoEnvelope* e, Box expected) {
-  Box b = Coords(e);
+void ExpectRect(IGeoEnvelope* e, Rect expected) {
+  Rect b = Coords(e);
   EXPECT_DOUBLE_EQ(b.xmin, expected.xmin);
   EXPECT_DOUBLE_EQ(b.ymin, expected.ymin);
   EXPECT_DOUBLE_EQ(b.xmax, expected.xmax);
@@ -60,13 +61,13 @@ TEST(Envelope, OffsetAndExpand) {
   ComPtr<IGeoEnvelope> e = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   e->PutCoords(0, 0, 10, 4);
   e->Offset(1, -2);
-  ExpectBox(e.get(), {1, -2, 11, 2});
+  ExpectRect(e.get(), {1, -2, 11, 2});
   e->Expand(2, 0.5, VARIANT_TRUE);  // about the centre (6, 0)
-  ExpectBox(e.get(), {-4, -1, 16, 1});
+  ExpectRect(e.get(), {-4, -1, 16, 1});
   e->Expand(1, 3, VARIANT_FALSE);  // on each side
-  ExpectBox(e.get(), {-5, -4, 17, 4});
+  ExpectRect(e.get(), {-5, -4, 17, 4});
   EXPECT_EQ(e->Expand(-1, 1, VARIANT_TRUE), E_INVALIDARG);
-  ExpectBox(e.get(), {-5, -4, 17, 4});
+  ExpectRect(e.get(), {-5, -4, 17, 4});
 
   ComPtr<IGeoEnvelope> empty = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   EXPECT_EQ(empty->Offset(1, 1), S_OK);
@@ -85,7 +86,7 @@ TEST(Envelope, CopyToAndGetCopyCarryAllSixBounds) {
   ASSERT_EQ(e->GetCopy(copy.put()), S_OK);
   ASSERT_NE(copy.get(), e.get());
   for (IGeoEnvelope* result : {target.get(), copy.get()}) {
-    ExpectBox(result, {1, 2, 3, 4});
+    ExpectRect(result, {1, 2, 3, 4});
     double zmin = 0, zmax = 0;
     result->GetZMin(&zmin);
     result->GetZMax(&zmax);
@@ -93,7 +94,7 @@ TEST(Envelope, CopyToAndGetCopyCarryAllSixBounds) {
     EXPECT_EQ(zmax, 6);
   }
   e->PutXMin(-100);  // copies are independent
-  ExpectBox(copy.get(), {1, 2, 3, 4});
+  ExpectRect(copy.get(), {1, 2, 3, 4});
   EXPECT_EQ(e->CopyTo(nullptr), E_INVALIDARG);
   EXPECT_EQ(e->GetCopy(nullptr), E_POINTER);
 }
@@ -115,7 +116,7 @@ TEST(Envelope, PersistsItsOwnRecordAndChecksTheVersion) {
 
   ComPtr<IGeoEnvelope> loaded = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   ASSERT_EQ(loaded.query<IPersistStream>()->Load(MemoryStream(bytes).get()), S_OK);
-  ExpectBox(loaded.get(), {1, 2, 3, 4});
+  ExpectRect(loaded.get(), {1, 2, 3, 4});
   double zmin = 0;
   loaded->GetZMin(&zmin);
   EXPECT_TRUE(std::isnan(zmin));

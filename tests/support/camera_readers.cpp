@@ -6,19 +6,19 @@
 
 namespace test_support {
 
-Xyz Observer(ICamera* camera) {
+WKSPointZ Observer(ICamera* camera) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(camera->GetObserver(point.put()), S_OK);
   return Coords(point.get());
 }
 
-Xyz Target(ICamera* camera) {
+WKSPointZ Target(ICamera* camera) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(camera->GetTarget(point.put()), S_OK);
   return Coords(point.get());
 }
 
-Xyz Up(ICamera* camera) {
+WKSPointZ Up(ICamera* camera) {
   ComPtr<IGeoVector3D> vector;
   EXPECT_EQ(camera->GetUpDirection(vector.put()), S_OK);
   return Components(vector.get());

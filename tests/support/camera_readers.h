@@ -7,9 +7,9 @@
 
 namespace test_support {
 
-Xyz Observer(ICamera* camera);
-Xyz Target(ICamera* camera);
-Xyz Up(ICamera* camera);
+WKSPointZ Observer(ICamera* camera);
+WKSPointZ Target(ICamera* camera);
+WKSPointZ Up(ICamera* camera);
 double Azimuth(ICamera* camera);
 double Inclination(ICamera* camera);
 double Roll(ICamera* camera);

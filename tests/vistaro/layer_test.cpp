@@ -44,7 +44,7 @@ TEST(Layer, ExtentIsCopiedBothWays) {
   ASSERT_EQ(layer->GetExtent(first.put()), S_OK);
   ASSERT_EQ(layer->GetExtent(second.put()), S_OK);
   EXPECT_NE(first.get(), second.get());
-  EXPECT_EQ(BoxOf(first.get()), (test_support::Box{1, 2, -1, 3, 4, 1}));
+  EXPECT_EQ(BoxOf(first.get()), (BoundingBox{1, 2, -1, 3, 4, 1}));
   EXPECT_EQ(layer->SetExtent(nullptr), E_INVALIDARG);
 }
 

@@ -38,7 +38,7 @@ TEST_F(SceneGraph, SetSunVectorStoresACopy) {
   ComPtr<IGeoVector3D> stored;
   ASSERT_EQ(sg->GetSunVector(stored.put()), S_OK);
   EXPECT_NE(stored.get(), given.get());
-  EXPECT_EQ(Components(stored.get()), (test_support::Xyz{0, 0, 1}));
+  EXPECT_EQ(Components(stored.get()), (WKSPointZ{0, 0, 1}));
   EXPECT_EQ(sg->SetSunVector(nullptr), E_INVALIDARG);
   EXPECT_EQ(sg->GetSunVector(nullptr), E_POINTER);
 }

@@ -12,7 +12,6 @@ using namespace vistaro_test;
 namespace {
 
 using Matrix = std::array<double, 16>;  // column-major: row r, column c at c * 4 + r
-using Xyz = std::array<double, 3>;
 
 Matrix Identity() {
   Matrix m{};
@@ -28,19 +27,19 @@ Matrix Product(const Matrix& a, const Matrix& b) {
   return r;
 }
 
-Matrix Translation(const Xyz& t) {
+Matrix Translation(const WKSPointZ& t) {
   Matrix m = Identity();
-  m[12] = t[0];
-  m[13] = t[1];
-  m[14] = t[2];
+  m[12] = t.X;
+  m[13] = t.Y;
+  m[14] = t.Z;
   return m;
 }
 
-Matrix Scaling(const Xyz& s) {
+Matrix Scaling(const WKSPointZ& s) {
   Matrix m = Identity();
-  m[0] = s[0];
-  m[5] = s[1];
-  m[10] = s[2];
+  m[0] = s.X;
+  m[5] = s.Y;
+  m[10] = s.Z;
   return m;
 }
 
@@ -59,20 +58,19 @@ Matrix Turn(int axis, double degrees) {
 }
 
 // T(translation) T(centre) Rz Ry Rx S T(-centre); rotation holds the x, y, z angles.
-Matrix Expected(const Xyz& scale, const Xyz& rotation, const Xyz& centre, const Xyz& translation) {
+Matrix Expected(const WKSPointZ& scale, const WKSPointZ& rotation, const WKSPointZ& centre,
+                const WKSPointZ& translation) {
   Matrix m = Product(Translation(translation), Translation(centre));
-  m = Product(m, Turn(2, rotation[2]));
-  m = Product(m, Turn(1, rotation[1]));
-  m = Product(m, Turn(0, rotation[0]));
+  m = Product(m, Turn(2, rotation.Z));
+  m = Product(m, Turn(1, rotation.Y));
+  m = Product(m, Turn(0, rotation.X));
   m = Product(m, Scaling(scale));
-  return Product(m, Translation({-centre[0], -centre[1], -centre[2]}));
+  return Product(m, Translation({-centre.X, -centre.Y, -centre.Z}));
 }
 
-Xyz Apply(const Matrix& m, const Xyz& p) {
-  Xyz r{};
-  for (int row = 0; row < 3; ++row)
-    r[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
-  return r;
+WKSPointZ Apply(const Matrix& m, const WKSPointZ& p) {
+  const auto row = [&](int r) { return m[r] * p.X + m[4 + r] * p.Y + m[8 + r] * p.Z + m[12 + r]; };
+  return {row(0), row(1), row(2)};
 }
 
 void ExpectNear(const Matrix& expected, const Matrix& actual) {
@@ -94,11 +92,12 @@ class TransformMatrix : public SampleScene {
     EXPECT_EQ(matrix->GetMatrix(m.data()), S_OK);
     return m;
   }
-  void Set(const Xyz& scale, const Xyz& rotation, const Xyz& centre, const Xyz& translation) {
-    transform->SetScale(scale[0], scale[1], scale[2]);
-    transform->SetRotation(rotation[2], rotation[1], rotation[0]);  // z, y, x
-    transform->SetCenter(centre[0], centre[1], centre[2]);
-    transform->SetTranslation(translation[0], translation[1], translation[2]);
+  void Set(const WKSPointZ& scale, const WKSPointZ& rotation, const WKSPointZ& centre,
+           const WKSPointZ& translation) {
+    transform->SetScale(scale.X, scale.Y, scale.Z);
+    transform->SetRotation(rotation.Z, rotation.Y, rotation.X);  // z, y, x
+    transform->SetCenter(centre.X, centre.Y, centre.Z);
+    transform->SetTranslation(translation.X, translation.Y, translation.Z);
   }
 
   ComPtr<ITransformNode> transform;
@@ -107,7 +106,7 @@ class TransformMatrix : public SampleScene {
 
 struct Placement {
   const char* name;
-  Xyz scale, rotation, centre, translation;  // rotation: x, y, z angles
+  WKSPointZ scale, rotation, centre, translation;  // rotation: x, y, z angles
 };
 
 const Placement kPlacements[] = {
@@ -136,7 +135,7 @@ TEST_F(TransformMatrix, RotationArgumentsAreZYXAndXTurnsFirst) {
   struct Case {
     const char* name;
     double z, y, x;  // as SetRotation takes them
-    Xyz from, to;
+    WKSPointZ from, to;
   };
   const Case cases[] = {
       {"z: x axis to y axis", 90, 0, 0, {1, 0, 0}, {0, 1, 0}},
@@ -149,8 +148,7 @@ TEST_F(TransformMatrix, RotationArgumentsAreZYXAndXTurnsFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(transform->SetRotation(c.z, c.y, c.x), S_OK);
-    const Xyz to = Apply(Read(), c.from);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(to[i], c.to[i], 1e-12) << i;
+    test_support::ExpectNear(c.to, Apply(Read(), c.from), 1e-12);
   }
 }
 
@@ -174,8 +172,8 @@ TEST_F(TransformMatrix, ResetKeepsWhatItIsNotAskedToReset) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << " rotation " << c.rotation);
     Set(p.scale, p.rotation, p.centre, p.translation);
     ASSERT_EQ(transform->Reset(c.scale, c.rotation, 4, 5, 6), S_OK);
-    const Xyz scale = c.scale ? Xyz{1, 1, 1} : p.scale;
-    const Xyz rotation = c.rotation ? Xyz{0, 0, 0} : p.rotation;
+    const WKSPointZ scale = c.scale ? WKSPointZ{1, 1, 1} : p.scale;
+    const WKSPointZ rotation = c.rotation ? WKSPointZ{0, 0, 0} : p.rotation;
     ExpectNear(Expected(scale, rotation, {0, 0, 0}, {4, 5, 6}), Read());
   }
   ASSERT_EQ(transform->Reset(VARIANT_TRUE, VARIANT_TRUE, 0, 0, 0), S_OK);
@@ -196,15 +194,16 @@ TEST_F(TransformMatrix, LayerExtentFollowsTheMatrix) {
   const Placement& p = kPlacements[7];
   Set(p.scale, p.rotation, p.centre, p.translation);
   const Matrix m = Read();
-  test_support::Box expected{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+  BoundingBox expected{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
   for (int corner = 0; corner < 8; ++corner) {  // A's box: (0, 0, 0) .. (10, 10, 5)
-    const Xyz mapped = Apply(m, {corner & 1 ? 10.0 : 0.0, corner & 2 ? 10.0 : 0.0, corner & 4 ? 5.0 : 0.0});
-    expected.xmin = std::min(expected.xmin, mapped[0]);
-    expected.ymin = std::min(expected.ymin, mapped[1]);
-    expected.zmin = std::min(expected.zmin, mapped[2]);
-    expected.xmax = std::max(expected.xmax, mapped[0]);
-    expected.ymax = std::max(expected.ymax, mapped[1]);
-    expected.zmax = std::max(expected.zmax, mapped[2]);
+    const WKSPointZ mapped =
+        Apply(m, {corner & 1 ? 10.0 : 0.0, corner & 2 ? 10.0 : 0.0, corner & 4 ? 5.0 : 0.0});
+    expected.xmin = std::min(expected.xmin, mapped.X);
+    expected.ymin = std::min(expected.ymin, mapped.Y);
+    expected.zmin = std::min(expected.zmin, mapped.Z);
+    expected.xmax = std::max(expected.xmax, mapped.X);
+    expected.ymax = std::max(expected.ymax, mapped.Y);
+    expected.zmax = std::max(expected.zmax, mapped.Z);
   }
   test_support::ExpectNear(expected, BoxOf(NodeExtent(aNode.get()).get()), 1e-9);
 }
