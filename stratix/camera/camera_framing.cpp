@@ -2,7 +2,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 #include "math/constants.h"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ void WidenFlatSides(BoundingBox& b) {
 
 HRESULT RayThroughPixel(ICamera3* camera, LONG x, LONG y, WKSPointZ* direction) {
   ComPtr<IGeoVector3D> vector;
-  HRESULT hr = CreateOutsideObject(CLSID_Vector3DGeometry, vector);
+  HRESULT hr = ObCreate(CLSID_Vector3DGeometry, vector);
   if (SUCCEEDED(hr)) hr = camera->GetRayDirection(x, y, vector.get());
   if (SUCCEEDED(hr)) hr = vector->QueryComponents(&direction->X, &direction->Y, &direction->Z);
   return hr;

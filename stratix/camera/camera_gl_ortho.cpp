@@ -3,7 +3,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_gl.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 
 #include <GL/gl.h>
 
@@ -31,7 +31,7 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   glViewport(x, y, width, height);
 
   ComPtr<IGeoEnvelope> view;
-  if (FAILED(CreateOutsideObject(CLSID_EnvelopeGeometry, view))) return;
+  if (FAILED(ObCreate(CLSID_EnvelopeGeometry, view))) return;
   if (ComPtr<IGeoZAware> zAware = view.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
   // While the view follows the scene, the base extent is taken anew from it every frame.
   if (refreshBaseExtent_ && baseOrthoExtent_) baseOrthoExtent_.reset();

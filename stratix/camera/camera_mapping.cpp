@@ -4,7 +4,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 #include "math/constants.h"
 
 #include <cmath>
@@ -133,8 +133,8 @@ HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
     return E_FAIL;
   ComPtr<IGeoVector3D> vector;
   ComPtr<IGeoPoint> origin;
-  HRESULT hr = CreateOutsideObject(CLSID_Vector3DGeometry, vector);
-  if (SUCCEEDED(hr)) hr = CreateOutsideObject(CLSID_PointGeometry, origin);
+  HRESULT hr = ObCreate(CLSID_Vector3DGeometry, vector);
+  if (SUCCEEDED(hr)) hr = ObCreate(CLSID_PointGeometry, origin);
   if (SUCCEEDED(hr)) hr = Self()->GetRayDirection(x, y, vector.get());
   if (FAILED(hr)) return hr;
   WKSPointZ start = observer_;
@@ -176,7 +176,7 @@ HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible)
   const WKSPointZ c = b.Centre();
   probePoint_ = c;
   ComPtr<IGeoPoint> point;
-  hr = CreateOutsideObject(CLSID_PointGeometry, point);
+  hr = ObCreate(CLSID_PointGeometry, point);
   if (SUCCEEDED(hr)) hr = point->PutCoords(c.X, c.Y);
   if (SUCCEEDED(hr)) hr = point->PutZ(c.Z);
   if (FAILED(hr)) return hr;

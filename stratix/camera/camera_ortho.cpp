@@ -4,7 +4,7 @@
 // read and set the displayed box.
 #include "camera/camera.h"
 
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 #include "camera/ortho_math.h"
 
 #include <cmath>
@@ -128,7 +128,7 @@ HRESULT Camera::GetOrthoExtent(IGeoEnvelope** extent) {
   if (!extent) return E_POINTER;
   *extent = nullptr;
   ComPtr<IGeoEnvelope> box;
-  const HRESULT hr = CreateOutsideObject(CLSID_EnvelopeGeometry, box);
+  const HRESULT hr = ObCreate(CLSID_EnvelopeGeometry, box);
   if (FAILED(hr)) return hr;
   box->PutCoords(displayed_.xmin, displayed_.ymin, displayed_.xmax, displayed_.ymax);
   box->PutZMin(displayed_.zmin);

@@ -3,7 +3,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 #include "stratix/host/scene.h"
 
 #include <cmath>
@@ -17,7 +17,7 @@ HRESULT NewPointAt(const WKSPointZ& p, IGeoPoint** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   ComPtr<IGeoPoint> point;
-  const HRESULT hr = CreateOutsideObject(CLSID_PointGeometry, point);
+  const HRESULT hr = ObCreate(CLSID_PointGeometry, point);
   if (FAILED(hr)) return hr;
   if (ComPtr<IGeoZAware> zAware = point.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
   if (!p.IsEmpty()) {
