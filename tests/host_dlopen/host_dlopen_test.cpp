@@ -8,6 +8,7 @@
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/module.h"
+#include "support/scratch_dir.h"
 
 #include <dlfcn.h>
 
@@ -31,26 +32,6 @@ void Check(bool ok, const char* what, int line) {
 }
 #define CHECK(expr) Check((expr), #expr, __LINE__)
 #define CHECK_NEAR(a, b, tol) Check(std::fabs((a) - (b)) <= (tol), #a " near " #b, __LINE__)
-
-// A scratch registry for the camera's settings, removed at exit.
-class ScratchRegistry {
- public:
-  ScratchRegistry() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "host-dlopen-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      dir_ = pattern;
-      setenv("STRATIX_REGISTRY_DIR", pattern.c_str(), 1);
-    }
-  }
-  ~ScratchRegistry() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  explicit operator bool() const { return !dir_.empty(); }
-
- private:
-  std::filesystem::path dir_;
-};
 
 class Library {
  public:
@@ -292,8 +273,9 @@ int Run(const Library& lib) {
 }  // namespace
 
 int main() {
-  ScratchRegistry registry;
-  CHECK(static_cast<bool>(registry));
+  // A scratch registry for the camera's settings, removed at exit.
+  const test_support::ScratchRegistry registry("host-dlopen");
+  CHECK(registry.ok());
   Library lib(STRATIX_LIBRARY_PATH);
   if (!lib) {
     std::fprintf(stderr, "cannot load %s: %s\n", STRATIX_LIBRARY_PATH, dlerror());
