@@ -3,6 +3,9 @@
 // against the same camera moves made directly, the display text of a value, and the
 // bookmark's Save and Load.
 #include "bench_support.h"
+#include "library/entry_points.h"
+#include "obcore/obcore.h"
+#include "stratix/interfaces/classes.h"
 #include "platform/memstream.h"
 #include "animation/keyframes/interpolation.h"
 #include "stratix/interfaces/bookmark.h"
@@ -27,7 +30,7 @@ class Environment {
   Environment& operator=(const Environment&) = delete;
 
  private:
-  bench::ScratchRegistry registry_{"bookmark-bench"};
+  test_support::ScratchRegistry registry_{"bookmark-bench"};
 };
 
 struct View {
@@ -41,11 +44,11 @@ const View kViews[] = {{{-100, -50, 0}, 300, 20, 0, 400, 55},
                        {{200, 100, 40}, 30, 15, -10, 500, 35},
                        {{300, 300, 20}, 60, 25, 0, 450, 45}};
 
-using bench::MakePoint;
+using test_support::MakePoint;
 
 // A box of the given plan over z 0 .. 10.
 ComPtr<IGeoEnvelope> Envelope(double minX, double minY, double maxX, double maxY) {
-  return bench::MakeEnvelope(minX, minY, 0, maxX, maxY, 10);
+  return test_support::MakeEnvelope(minX, minY, 0, maxX, maxY, 10);
 }
 
 ComPtr<IKeyframe> Keyframe(const View& v, double time) {

@@ -24,7 +24,7 @@ class Frame {
     if (!registry_.ok() || !shaderCache_.ok()) return;
     context_ = std::make_unique<vantacore::HeadlessContext>(64, 64);
     if (!context_->ok()) return;
-    camera_ = bench::NewCamera();
+    camera_ = test_support::NewCamera();
     scene_ = bench::SceneBox();
     if (!camera_ || !scene_) return;
     bench::FrameScene(camera_.get(), scene_.get(), projectionType);
@@ -49,8 +49,8 @@ class Frame {
   }
 
  private:
-  bench::ScratchRegistry registry_;
-  bench::ScratchShaderCache shaderCache_;
+  test_support::ScratchRegistry registry_;
+  test_support::ScratchShaderCache shaderCache_;
   std::unique_ptr<vantacore::HeadlessContext> context_;
   ComPtr<ICamera3> camera_;
   ComPtr<IGeoEnvelope> scene_;

@@ -5,6 +5,9 @@
 // node, transform node, transparency filter) that stores what it is given, so the figures
 // are the keyframes' own cost and that of the host calls they make.
 #include "bench_support.h"
+#include "library/entry_points.h"
+#include "obcore/obcore.h"
+#include "stratix/interfaces/classes.h"
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/keyframe.h"
 #include "support/borrowed_variant.h"
@@ -259,10 +262,10 @@ class Environment {
   Environment& operator=(const Environment&) = delete;
 
  private:
-  bench::ScratchRegistry registry_{"layer-scene-bench"};
+  test_support::ScratchRegistry registry_{"layer-scene-bench"};
 };
 
-using bench::MakePoint;
+using test_support::MakePoint;
 
 // Borrowed: the caller keeps the object alive.
 using test_support::ObjectArg;
