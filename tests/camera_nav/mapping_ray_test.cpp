@@ -1,6 +1,6 @@
 // Pick rays: the direction through a pixel (perspective and ortho), through a point
 // given in pixels, and the ray with its origin.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include "obcore/obcore.h"
 

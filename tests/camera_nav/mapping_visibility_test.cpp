@@ -1,5 +1,5 @@
 // Visibility of spheres and boxes, and distances from the eye.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
 

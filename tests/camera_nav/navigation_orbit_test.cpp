@@ -1,5 +1,5 @@
 // Orbiting about the target (clamped or over the poles) and rotating the azimuth.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Zooming into a rubber-band rectangle given in viewport pixels.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
 

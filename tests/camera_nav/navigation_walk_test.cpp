@@ -1,6 +1,5 @@
 // Walking, dragging, turning, levelling and the vertical exaggeration.
-#include "nav_support.h"
-#include "stream_bytes.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
 

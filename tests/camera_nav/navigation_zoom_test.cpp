@@ -1,6 +1,5 @@
 // The default views of an extent and of a sphere, and zooming in both projections.
-#include "nav_support.h"
-#include "stream_bytes.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Null arguments of the navigation, mapping and persistence operations: E_POINTER for
 // an out-argument, E_INVALIDARG for an input the operation would otherwise read (E_POINTER
 // where the operation's contract names it), and nothing is dereferenced.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include "stratix/interfaces/document_version.h"
 

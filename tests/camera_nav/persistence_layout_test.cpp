@@ -1,7 +1,6 @@
 // The camera's stream: the byte layout of version 3, what versions 1 and 2 load, the
 // values loading corrects, the round trip, and the answers on document versions.
-#include "nav_support.h"
-#include "stream_bytes.h"
+#include "camera_nav_support.h"
 
 #include "platform/memstream.h"
 #include "obcore/obcore.h"

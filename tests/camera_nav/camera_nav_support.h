@@ -1,6 +1,6 @@
 // What the navigation, mapping and persistence tests share beyond tests/support: a camera
-// per test made through the library's class factory with its own registry directory, and
-// readers of the camera's state as WKSPointZ values.
+// per test made through the library's class factory with its own registry directory,
+// readers of the camera's state as WKSPointZ values, and hand-made camera streams.
 #pragma once
 
 #include "platform/com.h"
@@ -10,6 +10,9 @@
 #include "support/camera_factory.h"
 #include "support/camera_readers.h"
 #include "support/geometry.h"
+#include "support/streams.h"
+
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -48,5 +51,36 @@ void LookNorth(ICamera3* camera, double distance, LONG width, LONG height, doubl
 
 void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance);
 void ExpectSame(const WKSPointZ& expected, const WKSPointZ& actual);
+
+// ---- Streams ---------------------------------------------------------------------------
+using test_support::ByteBuilder;
+using test_support::ByteVector;
+using test_support::F32At;
+using test_support::F64At;
+using test_support::GuidAt;
+using test_support::I16At;
+using test_support::I32At;
+using test_support::LoadBytes;
+using test_support::MemoryStream;
+using test_support::RecordOf;
+using test_support::SaveBytes;
+using test_support::StreamBytes;
+using test_support::StreamPosition;
+using test_support::U32At;
+
+// The fields of a hand-made camera stream, with values unlike a new camera's.
+struct CameraFields {
+  float red = 0.5f, green = 0.25f, blue = 0.75f;
+  int32_t projection = 1;
+  int16_t keepNearPlane = 0;
+  double roll = 12.5, fieldAngle = 40;
+  ByteVector extentRecord;  // empty: the record for no object
+  WKSPointZ observer{10, -90, 60}, target{10, 10, 0};
+  double zoom = 1.5, panX = -7, panY = 8;
+  double eyeSeparation = 3.5, parallax = 6;
+  int32_t eyeOrder = 2, stereoEye = 2, stereoMode = 2, stereoFormat = 3;
+};
+// A camera stream of the given version (the fields that version has).
+ByteVector CameraStream(int16_t version, const CameraFields& fields);
 
 }  // namespace nav_test

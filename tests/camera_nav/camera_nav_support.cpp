@@ -1,4 +1,4 @@
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
@@ -69,6 +69,20 @@ void ExpectSame(const WKSPointZ& expected, const WKSPointZ& actual) {
   EXPECT_EQ(expected.X, actual.X);
   EXPECT_EQ(expected.Y, actual.Y);
   EXPECT_EQ(expected.Z, actual.Z);
+}
+
+ByteVector CameraStream(int16_t version, const CameraFields& f) {
+  ByteBuilder b;
+  b.I16(version).F32(f.red).F32(f.green).F32(f.blue).I32(f.projection).I16(f.keepNearPlane);
+  b.F64(f.roll).F64(f.fieldAngle);
+  b.Raw(f.extentRecord.empty() ? RecordOf(nullptr) : f.extentRecord);
+  b.Point(f.observer).Point(f.target);
+  if (version >= 2) b.F64(f.zoom).F64(f.panX).F64(f.panY);
+  if (version >= 3) {
+    b.F64(f.eyeSeparation).F64(f.parallax);
+    b.I32(f.eyeOrder).I32(f.stereoEye).I32(f.stereoMode).I32(f.stereoFormat);
+  }
+  return b.data();
 }
 
 }  // namespace nav_test
