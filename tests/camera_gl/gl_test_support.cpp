@@ -74,6 +74,12 @@ void LoadMatrix(int mode, const Matrix& m) {
   return ::testing::AssertionSuccess();
 }
 
+Matrix Sentinel() {
+  Matrix m{};
+  for (int i = 0; i < 16; ++i) m[i] = 0.25 * (i + 1) - (i % 3);
+  return m;
+}
+
 GlSnapshot SetSentinelState() {
   LoadMatrix(GL_PROJECTION, Sentinel());
   LoadMatrix(GL_MODELVIEW, Multiply(Sentinel(), Sentinel()));

@@ -3,14 +3,13 @@
 // and readers of the OpenGL state.
 #pragma once
 
-#include "gl_matrices.h"
-
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 #include "stratix/interfaces/camera.h"
 #include "support/camera_factory.h"
 #include "support/camera_settings.h"
 #include "support/geometry.h"
+#include "support/matrices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,21 @@ inline constexpr int kSurfaceHeight = 48;
 
 // Registers the environment that owns the headless context (from main).
 void AddGlEnvironment();
+
+// Matrices from their textbook formulas.
+using test_support::AllFinite;
+using test_support::Frustum;
+using test_support::Identity;
+using test_support::LookAt;
+using test_support::Matrix;
+using test_support::Multiply;
+using test_support::Ortho;
+using test_support::Perspective;
+using test_support::Scaling;
+using test_support::ToText;
+using test_support::Translation;
+// A matrix no camera operation produces, to show that a matrix was left alone.
+Matrix Sentinel();
 
 using ViewportBox = std::array<int, 4>;
 

@@ -40,7 +40,8 @@ TEST_F(LayerApply, NewKeyframeShowsTheLayerAndPutsAnIdentityTransformUnderIt) {
   EXPECT_EQ(s.rotation, (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(s.center, (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(RefreshCount(transform.get()), 1);
-  ExpectNear(ExpectedMatrix({0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}), MatrixOf(transform.get()), 0);
+  ExpectNear(TransformMatrix({1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}), MatrixOf(transform.get()),
+             0);
   const Transparency t = TransparencyOf(scene(), a.get());
   EXPECT_EQ(t.sceneGraph, 0);
   EXPECT_FALSE(t.filter);
@@ -68,7 +69,7 @@ TEST_F(LayerApply, EveryPropertyReachesTheHost) {
   // The rotation point (x, y, z) = (10, 20, 30) reaches the host as SetRotation(30, 20, 10).
   EXPECT_EQ(s.rotation, kMoved.rotation);
   EXPECT_EQ(s.center, kMoved.center);
-  ExpectNear(ExpectedMatrix(kMoved.translation, kMoved.scale, kMoved.rotation, kMoved.center),
+  ExpectNear(TransformMatrix(kMoved.scale, kMoved.rotation, kMoved.center, kMoved.translation),
              MatrixOf(transform.get()), 1e-12);
   // The other layers are left alone.
   EXPECT_FALSE(TransformOf(scene(), b.get()));

@@ -11,6 +11,7 @@
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
 #include "support/geometry.h"
+#include "support/matrices.h"
 #include "support/lists.h"
 #include "support/scene_graph.h"
 #include "support/scene_stand_ins.h"
@@ -100,14 +101,11 @@ using test_support::ExpectNear;
 void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
                 const char* what);
 
-// The 4x4 column-major matrix the host's renderer draws the node's children with.
-using Matrix = std::array<double, 16>;
+// The 4x4 column-major matrix the host's renderer draws the node's children with, and
+// the one computed on its own (T(translation) T(centre) Rz Ry Rx S T(-centre)).
+using test_support::Matrix;
+using test_support::TransformMatrix;
 Matrix MatrixOf(ITransformNode* node);
-// The matrix T(translation) T(centre) Rz Ry Rx S T(-centre), angles in degrees, computed
-// here on its own.
-Matrix ExpectedMatrix(const WKSPointZ& translation, const WKSPointZ& scale,
-                      const WKSPointZ& rotation, const WKSPointZ& center);
-void ExpectNear(const Matrix& expected, const Matrix& actual, double tolerance);
 
 // The transparency the host holds in each channel of a layer.
 struct Transparency {

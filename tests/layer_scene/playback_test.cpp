@@ -160,8 +160,8 @@ TEST_F(Playback, LayerAndSceneFollowTheirKeyframesFrameByFrame) {
     EXPECT_TRUE(s.enabled);
     EXPECT_TRUE(s.changing);
     EXPECT_EQ(RefreshCount(transform.get()), frames);
-    ExpectNear(ExpectedMatrix(e.translation, e.scale, e.rotation, e.center), MatrixOf(transform.get()),
-               1e-9);
+    ExpectNear(TransformMatrix(e.scale, e.rotation, e.center, e.translation),
+               MatrixOf(transform.get()), 1e-9);
 
     // The scene.
     const double f = std::min(time, 10.0) / 10;

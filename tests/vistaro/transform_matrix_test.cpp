@@ -3,69 +3,21 @@
 // follow it.
 #include "vistaro_test_support.h"
 
-#include <array>
+#include "support/matrices.h"
+
 #include <cmath>
-#include <numbers>
 
 using namespace vistaro_test;
 
 namespace {
 
-using Matrix = std::array<double, 16>;  // column-major: row r, column c at c * 4 + r
+using test_support::Identity;
+using test_support::Matrix;
 
-Matrix Identity() {
-  Matrix m{};
-  m[0] = m[5] = m[10] = m[15] = 1;
-  return m;
-}
-
-Matrix Product(const Matrix& a, const Matrix& b) {
-  Matrix r{};
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col)
-      for (int k = 0; k < 4; ++k) r[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
-  return r;
-}
-
-Matrix Translation(const WKSPointZ& t) {
-  Matrix m = Identity();
-  m[12] = t.X;
-  m[13] = t.Y;
-  m[14] = t.Z;
-  return m;
-}
-
-Matrix Scaling(const WKSPointZ& s) {
-  Matrix m = Identity();
-  m[0] = s.X;
-  m[5] = s.Y;
-  m[10] = s.Z;
-  return m;
-}
-
-// Counter-clockwise about axis (0 x, 1 y, 2 z), written out row by row.
-Matrix Turn(int axis, double degrees) {
-  const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
-  const double rows[3][3][3] = {
-      {{1, 0, 0}, {0, c, -s}, {0, s, c}},
-      {{c, 0, s}, {0, 1, 0}, {-s, 0, c}},
-      {{c, -s, 0}, {s, c, 0}, {0, 0, 1}},
-  };
-  Matrix m = Identity();
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) m[col * 4 + row] = rows[axis][row][col];
-  return m;
-}
-
-// T(translation) T(centre) Rz Ry Rx S T(-centre); rotation holds the x, y, z angles.
+// The matrix computed on its own: T(translation) T(centre) Rz Ry Rx S T(-centre).
 Matrix Expected(const WKSPointZ& scale, const WKSPointZ& rotation, const WKSPointZ& centre,
                 const WKSPointZ& translation) {
-  Matrix m = Product(Translation(translation), Translation(centre));
-  m = Product(m, Turn(2, rotation.Z));
-  m = Product(m, Turn(1, rotation.Y));
-  m = Product(m, Turn(0, rotation.X));
-  m = Product(m, Scaling(scale));
-  return Product(m, Translation({-centre.X, -centre.Y, -centre.Z}));
+  return test_support::TransformMatrix(scale, rotation, centre, translation);
 }
 
 WKSPointZ Apply(const Matrix& m, const WKSPointZ& p) {
@@ -74,7 +26,7 @@ WKSPointZ Apply(const Matrix& m, const WKSPointZ& p) {
 }
 
 void ExpectNear(const Matrix& expected, const Matrix& actual) {
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << "element " << i;
+  test_support::ExpectNear(expected, actual, 1e-12);
 }
 
 class TransformMatrix : public SampleScene {

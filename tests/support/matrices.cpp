@@ -1,9 +1,12 @@
-#include "gl_matrices.h"
+#include "matrices.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
-namespace camera_gl_test {
+namespace test_support {
 
 namespace {
 
@@ -52,7 +55,7 @@ Matrix Scaling(double x, double y, double z) {
 
 // f = cot(fovy / 2); the standard symmetric perspective.
 Matrix Perspective(double fovy, double aspect, double nearPlane, double farPlane) {
-  const double f = 1 / std::tan(fovy * M_PI / 360);
+  const double f = 1 / std::tan(fovy * std::numbers::pi / 360);
   Matrix m{};
   At(m, 0, 0) = f / aspect;
   At(m, 1, 1) = f;
@@ -104,10 +107,26 @@ Matrix LookAt(const WKSPointZ& eye, const WKSPointZ& centre, const WKSPointZ& up
   return Multiply(m, Translation(-eye.X, -eye.Y, -eye.Z));
 }
 
-Matrix Sentinel() {
-  Matrix m{};
-  for (int i = 0; i < 16; ++i) m[i] = 0.25 * (i + 1) - (i % 3);
+Matrix Rotation(int axis, double degrees) {
+  const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  Matrix m = Identity();
+  At(m, u, u) = c;
+  At(m, u, v) = -s;
+  At(m, v, u) = s;
+  At(m, v, v) = c;
   return m;
+}
+
+Matrix TransformMatrix(const WKSPointZ& scale, const WKSPointZ& rotation, const WKSPointZ& centre,
+                       const WKSPointZ& translation) {
+  Matrix m = Multiply(Translation(translation.X, translation.Y, translation.Z),
+                      Translation(centre.X, centre.Y, centre.Z));
+  m = Multiply(m, Rotation(2, rotation.Z));
+  m = Multiply(m, Rotation(1, rotation.Y));
+  m = Multiply(m, Rotation(0, rotation.X));
+  m = Multiply(m, Scaling(scale.X, scale.Y, scale.Z));
+  return Multiply(m, Translation(-centre.X, -centre.Y, -centre.Z));
 }
 
 bool AllFinite(const Matrix& m) {
@@ -127,4 +146,10 @@ std::string ToText(const Matrix& m) {
   return out.str();
 }
 
-}  // namespace camera_gl_test
+void ExpectNear(const Matrix& expected, const Matrix& actual, double tolerance) {
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(expected[i], actual[i], tolerance)
+        << "element " << i << " (row " << i % 4 << ", column " << i / 4 << ")";
+}
+
+}  // namespace test_support
