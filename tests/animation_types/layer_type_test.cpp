@@ -1,6 +1,6 @@
 // AnimationTypeLayer: every layer in enumeration order, the layers' names, and ResetObject
 // putting a transform node under a layer's node or resetting the one already there.
-#include "type_test_support.h"
+#include "animation_types_support.h"
 
 #include "support/geometry.h"  // WKSPointZ in failure messages
 

@@ -1,5 +1,5 @@
 // Capturing a camera's view, zooming a viewer to it, and making a keyframe of it.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 #include "camera_only.h"
 
 #include "vistaro/model.h"

@@ -1,6 +1,6 @@
 // Interpolate of the camera keyframe: the checks before anything is written, which
 // segments are linear, the angle rules and the vertical exaggeration.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "stratix/interfaces/classes.h"
 

@@ -1,6 +1,6 @@
 // The camera keyframe's answers: typed values, active flags, apply, capture and refresh,
 // and the view change distance.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 #include "camera_only.h"
 
 #include "stratix/interfaces/classes.h"

@@ -1,5 +1,5 @@
 // The bookmark's stream, byte for byte, and Load of good, partial and hostile streams.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "platform/memstream.h"
 #include "stratix/interfaces/classes.h"

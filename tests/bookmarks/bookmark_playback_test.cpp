@@ -1,7 +1,7 @@
 // End to end: a host plays its viewer's camera from one captured bookmark to the next
 // through the keyframe interfaces, one property at a time and then RefreshObject, and the
 // camera passes through the numbers of the easing formula, computed here on their own.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "vistaro/model.h"
 

@@ -1,6 +1,6 @@
 // Azimuth, inclination and the up direction: the polar parameters read from the stored
 // view offset and the up vector that belongs to observer, target and roll.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include <cmath>
 #include <limits>

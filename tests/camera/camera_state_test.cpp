@@ -1,6 +1,6 @@
 // The camera's plain state: defaults, the projection type and roll rules, colour,
 // viewport and field angle, null out-arguments.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include "stratix/host/geometry.h"
 #include "stratix/host/scene.h"

@@ -1,6 +1,6 @@
 // The default view of an extent (which the polar setters fall back to), the viewing
 // distance, and the vertical field angle that follows the viewport.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include "camera/camera.h"
 #include "obcore/obcore.h"

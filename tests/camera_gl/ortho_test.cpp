@@ -1,6 +1,6 @@
 // The orthographic top view: base, working and displayed extents, the ortho scale, the
 // operations that read and set the displayed box, and the projection OpenGL receives.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 

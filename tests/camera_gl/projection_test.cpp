@@ -1,6 +1,6 @@
 // The model-view matrix, the perspective projection and the viewport as OpenGL holds
 // them after the camera's calls, and the calls that must leave OpenGL alone.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 // Stereo pairs: the settings, the off-axis frustum and eye offset of each eye, and the
 // side-by-side viewport split.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 

@@ -6,7 +6,7 @@
 #include "library/library.h"
 #include "module/module.h"
 #include "test_classes.h"
-#include "test_support.h"
+#include "module_support.h"
 
 namespace module_test {
 namespace {

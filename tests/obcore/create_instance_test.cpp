@@ -1,6 +1,6 @@
 // Object creation: the framework's own classes, in-process providers, registry servers.
 #include "test_server.h"
-#include "test_support.h"
+#include "obcore_support.h"
 #include "support/test_main.h"
 
 #include <dlfcn.h>

@@ -1,5 +1,5 @@
 // The geometry classes' behaviour that the library relies on.
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include <cmath>
 #include <numbers>

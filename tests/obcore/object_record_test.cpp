@@ -1,6 +1,6 @@
 // Object records: layout, the no-object record, and a loader that can never run past
 // its record, whatever the record or the object claims.
-#include "test_support.h"
+#include "obcore_support.h"
 
 namespace obcore_test {
 namespace {

@@ -1,5 +1,5 @@
 // WKSPointZ arithmetic.
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include <cmath>
 #include <numbers>

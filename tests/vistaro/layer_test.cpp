@@ -1,6 +1,6 @@
 // A layer object on its own: name, visibility, extent copies, extensions, display filter,
 // transparency; and the host's TransparencyFilter class reached through ObCreateInstance.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 using namespace vistaro_test;
 

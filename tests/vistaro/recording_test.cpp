@@ -1,7 +1,7 @@
 // The recording wrappers: calls forwarded to the real host and logged in order, wrapped
 // arguments unwrapped, identities kept, and the library's own call sequence of
 // AnimationTypeLayer::ResetObject recorded through them.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/classes.h"

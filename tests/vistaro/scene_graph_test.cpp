@@ -1,5 +1,5 @@
 // The scene graph's scene-wide settings and per-layer drawing state.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // The scene graph's node tree: layer nodes, their content, transform nodes, extents.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/classes.h"

@@ -1,7 +1,7 @@
 // The matrix a renderer draws a transform node's children with (IVistaroTransform),
 // against one computed here on its own, and how enabling, Reset and the node's extent
 // follow it.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include "support/matrices.h"
 

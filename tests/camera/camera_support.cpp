@@ -1,4 +1,4 @@
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 namespace camera_test {
 

@@ -1,4 +1,4 @@
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 namespace vistaro_test {
 

@@ -1,4 +1,4 @@
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "stratix/interfaces/classes.h"
 

@@ -1,4 +1,4 @@
-#include "keyframe_test_support.h"
+#include "keyframes_support.h"
 
 #include "obcore/obcore.h"
 #include "library/entry_points.h"

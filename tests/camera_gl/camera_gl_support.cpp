@@ -1,4 +1,4 @@
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include "vantacore/headless_context.h"
 
