@@ -15,10 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A scratch registry for the camera's settings, and the library's classes offered to
 // ObCreateInstance (Clone, the animation type), for the benchmark's lifetime.
@@ -164,8 +163,9 @@ void BM_FrameDirect(benchmark::State& state) {
         stratix::BezierPoint(k0.target, a.target, b.target, k3.target, false, false, 10, 20, t);
     camera->SetTarget(MakePoint(target).get());
     camera->SetAzimuth(stratix::EaseAngle(a.azimuth, b.azimuth, 10, 20, t));
-    const double i = stratix::BezierEase(a.inclination, b.inclination, 10, 20, t) * kPi / 180;
-    camera->SetInclination(std::atan2(std::sin(i), std::cos(i)) * 180 / kPi);
+    const double i =
+        stratix::BezierEase(a.inclination, b.inclination, 10, 20, t) * std::numbers::pi / 180;
+    camera->SetInclination(std::atan2(std::sin(i), std::cos(i)) * 180 / std::numbers::pi);
     camera->SetRollAngle(stratix::BezierEase(a.roll, b.roll, 10, 20, t));
     camera->SetViewingDistance(stratix::BezierEase(a.distance, b.distance, 10, 20, t));
     camera->SetViewFieldAngle(stratix::InterpolateLinear(a.viewAngle, b.viewAngle, 10, 20, t));

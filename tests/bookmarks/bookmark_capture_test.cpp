@@ -5,6 +5,7 @@
 #include "vistaro/model.h"
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 
 namespace bookmark_test {
@@ -13,7 +14,7 @@ namespace {
 using BookmarkCapture = BookmarkTest;
 
 constexpr double kTolerance = 1e-9;
-constexpr double kDegrees = 180.0 / 3.141592653589793;
+constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // Observer (0, -100, 120) over target (0, 0, 20): azimuth 180, inclination 45, distance
 // 100 * sqrt(2).

@@ -5,6 +5,7 @@
 #include "stratix/interfaces/classes.h"
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 
 namespace bookmark_test {
@@ -164,9 +165,9 @@ TEST_F(CameraInterpolate, ExaggerationIsPutBackOnTargetAndInclination) {
   EXPECT_NEAR(Target(exaggerated.get()).Z, 45, 1e-12);
   ASSERT_EQ(a->Interpolate(nullptr, object.get(), 3, 0.5, b.get(), nullptr, nullptr), S_OK);
   exaggerated->UpdateUpDirection();
-  const double radians = 20 * 3.141592653589793 / 180;
-  const double expected = std::atan2(std::sin(radians) * 3, std::cos(radians)) * 180 /
-                          3.141592653589793;
+  const double radians = 20 * std::numbers::pi / 180;
+  const double expected =
+      std::atan2(std::sin(radians) * 3, std::cos(radians)) * 180 / std::numbers::pi;
   EXPECT_NEAR(Inclination(exaggerated.get()), expected, 1e-9);
 }
 

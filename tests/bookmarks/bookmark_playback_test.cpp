@@ -6,11 +6,11 @@
 #include "vistaro/model.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace bookmark_test {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kVe = 2;  // the viewer camera's vertical exaggeration
 
 struct Polar {
@@ -19,7 +19,7 @@ struct Polar {
 };
 
 WKSPointZ ObserverOf(const Polar& v) {
-  const double a = v.azimuth * kPi / 180, i = v.inclination * kPi / 180;
+  const double a = v.azimuth * std::numbers::pi / 180, i = v.inclination * std::numbers::pi / 180;
   return {v.target.X + v.distance * std::sin(a) * std::cos(i),
           v.target.Y + v.distance * std::cos(a) * std::cos(i),
           v.target.Z + v.distance * std::sin(i)};
@@ -46,8 +46,8 @@ WKSPointZ Bezier(WKSPointZ prev, WKSPointZ p0, WKSPointZ p1, WKSPointZ next, dou
   return {axis(&WKSPointZ::X), axis(&WKSPointZ::Y), axis(&WKSPointZ::Z)};
 }
 double WithVe(double storedDegrees, double ve) {
-  const double r = storedDegrees * kPi / 180;
-  return std::atan2(std::sin(r) * ve, std::cos(r)) * 180 / kPi;
+  const double r = storedDegrees * std::numbers::pi / 180;
+  return std::atan2(std::sin(r) * ve, std::cos(r)) * 180 / std::numbers::pi;
 }
 
 // The four views a host captured into bookmarks, at times 0, 10, 20, 30 (camera form).
@@ -100,8 +100,9 @@ class Playback : public MainViewerTest {
   static Polar Stored(const Polar& v) {
     Polar s = v;
     s.target.Z = v.target.Z / kVe;
-    s.inclination = std::atan2(std::sin(v.inclination * kPi / 180) / kVe,
-                               std::cos(v.inclination * kPi / 180)) * 180 / kPi;
+    s.inclination = std::atan2(std::sin(v.inclination * std::numbers::pi / 180) / kVe,
+                               std::cos(v.inclination * std::numbers::pi / 180)) *
+                    180 / std::numbers::pi;
     return s;
   }
 

@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace camera_test {
 namespace {
 
 using CameraOrientationTest = CameraTest;
 
-constexpr double kPi = 3.14159265358979323846;
 const double kInvSqrt2 = 1 / std::sqrt(2.0);
 
 // A camera whose view offset is observer - target (refreshed by UpdateUpDirection).
@@ -73,7 +73,7 @@ TEST_F(CameraOrientationTest, SetInclinationClampsAndKeepsAzimuthAndDistance) {
 TEST_F(CameraOrientationTest, SetInclinationPlacesTheObserver) {
   Orient(camera.get(), {0, -10, 0}, {0, 0, 0});  // azimuth 180, distance 10
   ASSERT_EQ(camera->SetInclination(30), S_OK);
-  ExpectNear({0, -10 * std::cos(kPi / 6), 5}, Observer(camera.get()), 1e-9);
+  ExpectNear({0, -10 * std::cos(std::numbers::pi / 6), 5}, Observer(camera.get()), 1e-9);
 }
 
 TEST_F(CameraOrientationTest, SetAzimuthKeepsHorizontalLengthAndHeight) {
@@ -85,7 +85,7 @@ TEST_F(CameraOrientationTest, SetAzimuthKeepsHorizontalLengthAndHeight) {
     const WKSPointZ o = Observer(c.get());
     EXPECT_NEAR(std::hypot(o.X, o.Y), 5, 1e-9) << a;
     EXPECT_NEAR(o.Z, 12, 1e-12) << a;
-    const double r = a * kPi / 180;
+    const double r = a * std::numbers::pi / 180;
     EXPECT_NEAR(o.X, 5 * std::sin(r), 1e-9) << a;
     EXPECT_NEAR(o.Y, 5 * std::cos(r), 1e-9) << a;
     EXPECT_NEAR(Distance(c.get()), std::sqrt(125.0), 1e-9) << a;
@@ -169,7 +169,7 @@ TEST_F(CameraOrientationTest, RollRotatesUpAboutTheLineOfSight) {
                       k.observer.Z - k.target.Z};
     const double l = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
     const WKSPointZ axis{d.X / l, d.Y / l, d.Z / l};
-    ExpectNear(Rotate(level, axis, -k.roll * kPi / 180), Up(rolled.get()), 1e-12);
+    ExpectNear(Rotate(level, axis, -k.roll * std::numbers::pi / 180), Up(rolled.get()), 1e-12);
   }
   // The first case by hand: up turns from (0, 1/sqrt2, 1/sqrt2) to +x.
   ComPtr<ICamera3> c = NewCamera();

@@ -18,8 +18,6 @@
 
 namespace nav_test {
 
-inline constexpr double kPi = 3.14159265358979323846;
-
 // STRATIX_REGISTRY_DIR at a fresh temporary directory, and a camera from
 // DllGetClassObject(CLSID_Camera, IID_IClassFactory) made after it.
 using test_support::CameraTest;

@@ -2,6 +2,7 @@
 #include "camera_nav_support.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -11,7 +12,7 @@ using RectangleTest = CameraTest;
 WKSPointZ Unit(const WKSPointZ& v) { return (1 / std::sqrt(Dot(v, v))) * v; }
 
 double AngleDegrees(const WKSPointZ& a, const WKSPointZ& b) {
-  return std::acos(Dot(Unit(a), Unit(b))) * 180 / kPi;
+  return std::acos(Dot(Unit(a), Unit(b))) * 180 / std::numbers::pi;
 }
 
 // 800 x 600, 90 degrees, looking along +y: pixel (x, y) has the ray (x - 400, 500, 300 - y).

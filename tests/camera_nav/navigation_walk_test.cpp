@@ -2,6 +2,7 @@
 #include "camera_nav_support.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -148,7 +149,8 @@ TEST_F(WalkTest, LevellingSetsOneHeightToTheOther) {
   ASSERT_EQ(camera->LevelTarget(), S_OK);
   ExpectSame({0, 0, 50}, TargetOf(camera.get()));
   EXPECT_EQ(Distance(camera.get()), 100);
-  EXPECT_NEAR(Inclination(camera.get()), std::asin(50 / 100.0) * 180 / kPi, 1e-9);  // offset kept
+  EXPECT_NEAR(Inclination(camera.get()), std::asin(50 / 100.0) * 180 / std::numbers::pi,
+              1e-9);  // offset kept
 
   Aim(camera.get(), {0, -100, 50}, {0, 0, 0});
   ASSERT_EQ(camera->LevelObserver(), S_OK);

@@ -2,6 +2,7 @@
 #include "camera_nav_support.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(ZoomTest, DefaultViewOfAFlatSquare) {
   ExpectSame({50, 50, 0}, TargetOf(camera.get()));
   const double r = std::sqrt(50.0 * 50 * 3) * 1.2;  // z widened by 50 each side
   EXPECT_NEAR(r, 103.92, 0.005);
-  EXPECT_NEAR(Distance(camera.get()), r / std::sin(27.5 * kPi / 180), 1e-9);
+  EXPECT_NEAR(Distance(camera.get()), r / std::sin(27.5 * std::numbers::pi / 180), 1e-9);
   EXPECT_NEAR(Distance(camera.get()), 225.1, 0.05);
   ExpectNear({50 - 137.8, 50 - 137.8, 112.5}, ObserverOf(camera.get()), 0.05);
   EXPECT_NEAR(Azimuth(camera.get()), 225, 1e-9);
@@ -34,7 +35,7 @@ TEST_F(ZoomTest, DefaultViewOfASinglePoint) {
   ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(10, 10, 10, 10, 10, 10).get()), S_OK);
   ExpectSame({10, 10, 10}, TargetOf(camera.get()));
   const double r = std::sqrt(3.0) * 1.0001 * 1.2;
-  EXPECT_NEAR(Distance(camera.get()), r / std::sin(27.5 * kPi / 180), 1e-12);
+  EXPECT_NEAR(Distance(camera.get()), r / std::sin(27.5 * std::numbers::pi / 180), 1e-12);
 }
 
 // The ortho branch takes the extent as the base of the top view, with zoom and pan reset;
@@ -80,14 +81,14 @@ TEST_F(ZoomTest, DefaultViewOfASphere) {
     ASSERT_EQ(c->SetProjectionType(k.projection), S_OK);
     ASSERT_EQ(c->ZoomToSphere(MakePoint(10, 20, 30).get(), k.radius), S_OK);
     ExpectSame({10, 20, 30}, TargetOf(c.get()));
-    const double d = k.framed / std::sin(27.5 * kPi / 180);
+    const double d = k.framed / std::sin(27.5 * std::numbers::pi / 180);
     EXPECT_NEAR(Distance(c.get()), d, 1e-12);
-    const double h = d * std::cos(kPi / 6) * std::sin(kPi / 4);
+    const double h = d * std::cos(std::numbers::pi / 6) * std::sin(std::numbers::pi / 4);
     ExpectNear({10 - h, 20 - h, 30 + d / 2}, ObserverOf(c.get()), 1e-9);
     EXPECT_EQ(Roll(c.get()), 0.0);
     EXPECT_EQ(ViewAngle(c.get()), 55.0);
     const WKSPointZ up = UpOf(c.get());  // recalculated with roll 0
-    EXPECT_NEAR(up.Z, std::cos(kPi / 6), 1e-12);
+    EXPECT_NEAR(up.Z, std::cos(std::numbers::pi / 6), 1e-12);
   }
 }
 

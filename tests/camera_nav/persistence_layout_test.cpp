@@ -8,6 +8,7 @@
 #include "stratix/interfaces/document_version.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(PersistenceTest, OlderVersionsKeepTheLaterFields) {
     ExpectSame({4, 6, 3}, TargetOf(c.get()));
     EXPECT_EQ(Distance(c.get()), 5);
     // Recalculated on loading: the view offset and the up direction follow at once.
-    EXPECT_NEAR(Azimuth(c.get()), 180 + std::atan2(3, 4) * 180 / kPi, 1e-9);
+    EXPECT_NEAR(Azimuth(c.get()), 180 + std::atan2(3, 4) * 180 / std::numbers::pi, 1e-9);
     EXPECT_NEAR(Inclination(c.get()), 0, 1e-12);
     EXPECT_EQ(Roll(c.get()), older.roll);
     EXPECT_EQ(ViewAngle(c.get()), older.fieldAngle);

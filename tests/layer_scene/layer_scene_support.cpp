@@ -1,6 +1,7 @@
 #include "layer_scene_support.h"
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 
 namespace layer_scene_test {
@@ -241,7 +242,8 @@ ComPtr<IGeoVector3D> SunOf(IHostScene* scene) {
 }
 
 ComPtr<IGeoVector3D> MakeVector(double azimuthDegrees, double inclinationDegrees) {
-  const double a = azimuthDegrees * kPi / 180.0, i = inclinationDegrees * kPi / 180.0;
+  const double a = azimuthDegrees * std::numbers::pi / 180.0,
+               i = inclinationDegrees * std::numbers::pi / 180.0;
   return test_support::MakeVector(std::cos(i) * std::sin(a), std::cos(i) * std::cos(a), std::sin(i));
 }
 

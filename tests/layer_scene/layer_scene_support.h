@@ -24,8 +24,6 @@
 
 namespace layer_scene_test {
 
-inline constexpr double kPi = 3.141592653589793;
-
 struct Rgbf {
   float r, g, b;
   friend bool operator==(const Rgbf&, const Rgbf&) = default;

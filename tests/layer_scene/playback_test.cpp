@@ -7,6 +7,7 @@
 #include "layer_scene_support.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace layer_scene_test;
 
@@ -167,8 +168,8 @@ TEST_F(Playback, LayerAndSceneFollowTheirKeyframesFrameByFrame) {
     const double f = std::min(time, 10.0) / 10;
     const SceneSettings scene = SettingsOf(this->scene());
     EXPECT_NEAR(scene.ve, 1 + 2 * f, 1e-12);
-    EXPECT_NEAR(AngleBetween(scene.azimuth * 180 / kPi, 350 + 40 * f), 0, 1e-9);
-    EXPECT_NEAR(scene.inclination * 180 / kPi, 20 + 40 * f, 1e-9);
+    EXPECT_NEAR(AngleBetween(scene.azimuth * 180 / std::numbers::pi, 350 + 40 * f), 0, 1e-9);
+    EXPECT_NEAR(scene.inclination * 180 / std::numbers::pi, 20 + 40 * f, 1e-9);
     EXPECT_EQ(scene.contrast, LONG(std::trunc(40 + 50 * f)));
     EXPECT_NEAR(scene.background.r, 1 - f, 1e-6);
     EXPECT_EQ(scene.background.g, 0.0f);

@@ -7,8 +7,6 @@
 namespace obcore_test {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // An envelope's x-y rectangle, in the order PutCoords takes it.
 struct Rect {
   double xmin, ymin, xmax, ymax;
@@ -135,11 +133,11 @@ TEST(Vector3D, AzimuthFromNorthTowardsEastAndInclinationAboveThePlane) {
   };
   const Case cases[] = {
       {{0, 1, 0}, 0, 0},
-      {{1, 0, 0}, kPi / 2, 0},
-      {{0, -1, 0}, kPi, 0},
-      {{-1, 0, 0}, 3 * kPi / 2, 0},
-      {{1, 1, std::sqrt(2.0)}, kPi / 4, kPi / 4},
-      {{0, 2, -2}, 0, -kPi / 4},
+      {{1, 0, 0}, std::numbers::pi / 2, 0},
+      {{0, -1, 0}, std::numbers::pi, 0},
+      {{-1, 0, 0}, 3 * std::numbers::pi / 2, 0},
+      {{1, 1, std::sqrt(2.0)}, std::numbers::pi / 4, std::numbers::pi / 4},
+      {{0, 2, -2}, 0, -std::numbers::pi / 4},
   };
   for (const Case& c : cases) {
     ComPtr<IGeoVector3D> v = Make<IGeoVector3D>(CLSID_Vector3DGeometry);
@@ -156,7 +154,7 @@ TEST(Vector3D, AzimuthFromNorthTowardsEastAndInclinationAboveThePlane) {
   double azimuth = -1;
   v->GetAzimuth(&azimuth);
   EXPECT_GE(azimuth, 0);
-  EXPECT_LT(azimuth, 2 * kPi);
+  EXPECT_LT(azimuth, 2 * std::numbers::pi);
 }
 
 TEST(Vector3D, SettingOneAngleKeepsTheOtherAndTheMagnitude) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace vistaro_test;
 
@@ -49,8 +50,8 @@ TEST_F(SceneGraph, DefaultSunComesFromTheNorthWestAtFortyFiveDegrees) {
   double azimuth = 0, inclination = 0;
   sun->GetAzimuth(&azimuth);
   sun->GetInclination(&inclination);
-  EXPECT_NEAR(azimuth * 180 / M_PI, 315, 1e-9);
-  EXPECT_NEAR(inclination * 180 / M_PI, 45, 1e-9);
+  EXPECT_NEAR(azimuth * 180 / std::numbers::pi, 315, 1e-9);
+  EXPECT_NEAR(inclination * 180 / std::numbers::pi, 45, 1e-9);
 }
 
 TEST_F(SceneGraph, VerticalExaggerationTakesOnlyPositiveFiniteFactors) {
