@@ -190,16 +190,16 @@ TEST_F(CameraKeyframe, ApplyOfOrthoKeyframeWithoutExtentFlagSetsOnlyTheProjectio
   camera->SetProjectionType(CameraProjectionOrtho);
   camera->ZoomToExtent(MakeEnvelope({0, 0, 0, 10, 10, 1}).get());
   camera->SetProjectionType(CameraProjectionPerspective);
-  const WKSPointZ target = TargetField(camera.get());
-  const WKSPointZ observer = ObserverField(camera.get());
+  const WKSPointZ target = TargetPoint(camera.get());
+  const WKSPointZ observer = ObserverPoint(camera.get());
 
   ComPtr<IKeyframe> k = OrthoKeyframe({100, 100, 0, 200, 200, 5});
   ASSERT_EQ(k->SetPropertyActive(7, VARIANT_FALSE), S_OK);
   ASSERT_EQ(k->ApplyToObject(nullptr, ObjectArg(camera.get()).get()), S_OK);
   EXPECT_EQ(ProjectionType(camera.get()), CameraProjectionOrtho);
   ExpectNear({0, 0, 0, 10, 10, 1}, OrthoExtent(camera.get()), 0);
-  ExpectNear(target, TargetField(camera.get()), 0);
-  ExpectNear(observer, ObserverField(camera.get()), 0);
+  ExpectNear(target, TargetPoint(camera.get()), 0);
+  ExpectNear(observer, ObserverPoint(camera.get()), 0);
 }
 
 TEST_F(CameraKeyframe, ApplyOfOrthoKeyframeSetsTheExtentWithExaggeration) {

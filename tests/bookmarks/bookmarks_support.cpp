@@ -55,31 +55,6 @@ ComPtr<ICamera3> OrthoCamera(const BoundingBox& box, double ve) {
   return camera;
 }
 
-BoundingBox OrthoExtent(ICamera* camera) {
-  ComPtr<IGeoEnvelope> e;
-  EXPECT_EQ(camera->GetOrthoExtent(e.put()), S_OK);
-  return BoxOf(e.get());
-}
-
-namespace {
-WKSPointZ InternalPoint(ICamera* camera, HRESULT (ICameraInternal::*get)(WKSPointZ*)) {
-  WKSPointZ p{NAN, NAN, NAN};
-  ComPtr<ICameraInternal> internal = As<ICameraInternal>(camera);
-  EXPECT_TRUE(internal);
-  if (internal) {
-    EXPECT_EQ((internal.get()->*get)(&p), S_OK);
-  }
-  return {p.X, p.Y, p.Z};
-}
-}  // namespace
-
-WKSPointZ TargetField(ICamera* camera) {
-  return InternalPoint(camera, &ICameraInternal::GetTargetPoint);
-}
-WKSPointZ ObserverField(ICamera* camera) {
-  return InternalPoint(camera, &ICameraInternal::GetObserverPoint);
-}
-
 ComPtr<IKeyframe> KeyframeOf(IUnknown* bookmark) {
   ComPtr<IKeyframe> keyframe = As<IKeyframe>(bookmark);
   EXPECT_TRUE(keyframe);

@@ -66,10 +66,11 @@ using test_support::ProjectionType;
 using test_support::Roll;
 using test_support::Target;
 using test_support::ViewAngle;
-BoundingBox OrthoExtent(ICamera* camera);
-// The camera's stored observer and target fields, whatever its projection type.
-WKSPointZ TargetField(ICamera* camera);
-WKSPointZ ObserverField(ICamera* camera);
+// The camera's stored observer and target fields, whatever its projection type, and the
+// displayed ortho extent.
+using test_support::ObserverPoint;
+using test_support::OrthoExtent;
+using test_support::TargetPoint;
 
 // The keyframe face of a bookmark, and values through it.
 ComPtr<IKeyframe> KeyframeOf(IUnknown* bookmark);

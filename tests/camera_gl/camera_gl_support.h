@@ -7,6 +7,7 @@
 #include "stratix/host/geometry.h"
 #include "stratix/interfaces/camera.h"
 #include "support/camera_factory.h"
+#include "support/camera_readers.h"
 #include "support/camera_settings.h"
 #include "support/geometry.h"
 #include "support/matrices.h"

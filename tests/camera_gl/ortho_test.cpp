@@ -44,26 +44,14 @@ class OrthoTest : public GlCameraTest {
     ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
     ASSERT_EQ(camera->SetViewport(0, 0, 800, 600), S_OK);
   }
-  BoundingBox Displayed() {
-    ComPtr<IGeoEnvelope> d;
-    EXPECT_EQ(camera->GetOrthoExtent(d.put()), S_OK);
-    return d ? BoxOf(d.get()) : BoundingBox{};
-  }
+  BoundingBox Displayed() { return test_support::OrthoExtent(camera.get()); }
   double Scale() {
     double s = -1;
     EXPECT_EQ(camera->GetOrthoScale(&s), S_OK);
     return s;
   }
-  WKSPointZ Centre() {
-    ComPtr<IGeoPoint> p;
-    EXPECT_EQ(camera->GetObserver(p.put()), S_OK);
-    WKSPointZ c{0, 0, 0};
-    if (p) {
-      p->QueryCoords(&c.X, &c.Y);
-      p->GetZ(&c.Z);
-    }
-    return c;
-  }
+  // The observer, over the centre of the view.
+  WKSPointZ Centre() { return test_support::Observer(camera.get()); }
   Matrix ExpectedProjection(Rect d, double zTop, double depth, WKSPointZ g = {0, 0, 0}) {
     return Multiply(Ortho(d.xmin - g.X, d.xmax - g.X, d.ymin - g.Y, d.ymax - g.Y, 0 - g.Z,
                           depth - g.Z),

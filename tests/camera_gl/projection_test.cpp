@@ -16,14 +16,6 @@ double VerticalAngle(double viewFieldAngle, double width, double height) {
          114.591559025;
 }
 
-WKSPointZ UpOf(ICamera3* camera) {
-  ComPtr<IGeoVector3D> up;
-  EXPECT_EQ(camera->GetUpDirection(up.put()), S_OK);
-  WKSPointZ v{0, 0, 0};
-  if (up) up->QueryComponents(&v.X, &v.Y, &v.Z);
-  return v;
-}
-
 // Observer south of and above the target, up direction from the orientation model.
 void PlaceObliquely(ICamera3* camera) {
   PlaceCamera(camera, {10, -90, 100}, {10, 10, 0}, {0, 0, 0});
@@ -76,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModelViewTable, ::testing::ValuesIn(kModelViewCa
 
 TEST_F(GlCameraTest, ModelViewLooksFromObserverToTarget) {
   PlaceObliquely(camera.get());
-  const WKSPointZ up = UpOf(camera.get());
+  const WKSPointZ up = test_support::Up(camera.get());
   LoadMatrix(GL_MODELVIEW, Sentinel());
   EXPECT_EQ(camera->ApplyModelView(), S_OK);
   EXPECT_TRUE(MatricesNear(LookAt({10, -90, 100}, {10, 10, 0}, up), ModelViewMatrix()));
@@ -91,7 +83,7 @@ TEST_F(GlCameraTest, ModelViewUsesTheStoredUpDirection) {
 
 TEST_F(GlCameraTest, ModelViewSubtractsTheLocalOrigin) {
   PlaceObliquely(camera.get());
-  const WKSPointZ up = UpOf(camera.get());
+  const WKSPointZ up = test_support::Up(camera.get());
   ASSERT_EQ(camera->SetLocalOrigin(1000, -2000, 30), S_OK);
   EXPECT_EQ(camera->ApplyModelView(), S_OK);
   EXPECT_TRUE(
@@ -136,7 +128,7 @@ TEST_F(GlCameraTest, SetupProjectionLoadsThePerspectiveAndTheViewport) {
 TEST_F(GlCameraTest, SetupProjectionRecomputesAZeroUpDirection) {
   PlaceCamera(camera.get(), {0, -1, 1}, {0, 0, 0}, {0, 0, 0});
   ASSERT_EQ(camera->SetupProjection(MakeEnvelope(-1, -1, -1, 1, 1, 1).get(), nullptr), S_OK);
-  const WKSPointZ up = UpOf(camera.get());
+  const WKSPointZ up = test_support::Up(camera.get());
   EXPECT_NEAR(up.Y, std::sqrt(0.5), 1e-12);
   EXPECT_NEAR(up.Z, std::sqrt(0.5), 1e-12);
 }

@@ -5,38 +5,6 @@
 
 namespace nav_test {
 
-namespace {
-ComPtr<ICameraInternal> Internal(ICamera3* camera) {
-  ComPtr<ICameraInternal> internal = com_query<ICameraInternal>(camera);
-  EXPECT_TRUE(internal);
-  return internal;
-}
-}  // namespace
-
-WKSPointZ ObserverOf(ICamera3* camera) {
-  WKSPointZ p{};
-  if (auto internal = Internal(camera)) {
-    EXPECT_EQ(internal->GetObserverPoint(&p), S_OK);
-  }
-  return p;
-}
-
-WKSPointZ TargetOf(ICamera3* camera) {
-  WKSPointZ p{};
-  if (auto internal = Internal(camera)) {
-    EXPECT_EQ(internal->GetTargetPoint(&p), S_OK);
-  }
-  return p;
-}
-
-WKSPointZ UpOf(ICamera3* camera) {
-  ComPtr<IGeoVector3D> up;
-  EXPECT_EQ(camera->GetUpDirection(up.put()), S_OK);
-  WKSPointZ v{};
-  if (up) up->QueryComponents(&v.X, &v.Y, &v.Z);
-  return v;
-}
-
 WKSPointZ RayDirection(ICamera3* camera, LONG x, LONG y) {
   ComPtr<IGeoVector3D> vector = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
   EXPECT_TRUE(vector);
@@ -57,12 +25,6 @@ void LookNorth(ICamera3* camera, double distance, LONG width, LONG height, doubl
   ASSERT_EQ(camera->SetViewport(0, 0, width, height), S_OK);
   ASSERT_EQ(camera->SetViewFieldAngle(fieldAngle), S_OK);
   Aim(camera, {0, 0, 0}, {0, distance, 0});
-}
-
-void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance) {
-  EXPECT_NEAR(expected.X, actual.X, tolerance);
-  EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-  EXPECT_NEAR(expected.Z, actual.Z, tolerance);
 }
 
 void ExpectSame(const WKSPointZ& expected, const WKSPointZ& actual) {

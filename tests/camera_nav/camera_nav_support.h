@@ -35,10 +35,11 @@ using test_support::Inclination;
 using test_support::Roll;
 using test_support::ViewAngle;
 
-// The camera's own observer and target (ICameraInternal: whatever the projection type).
-WKSPointZ ObserverOf(ICamera3* camera);
-WKSPointZ TargetOf(ICamera3* camera);
-WKSPointZ UpOf(ICamera3* camera);
+// The camera's own observer and target (ICameraInternal: whatever the projection type),
+// and the up direction it reports.
+using test_support::ObserverPoint;
+using test_support::TargetPoint;
+using test_support::Up;
 WKSPointZ RayDirection(ICamera3* camera, LONG x, LONG y);
 
 // Observer and target set through the interface, then UpdateUpDirection.
@@ -47,7 +48,7 @@ void Aim(ICamera3* camera, WKSPointZ observer, WKSPointZ target);
 // viewport of width x height pixels and the given view field angle.
 void LookNorth(ICamera3* camera, double distance, LONG width, LONG height, double fieldAngle);
 
-void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance);
+using test_support::ExpectNear;
 void ExpectSame(const WKSPointZ& expected, const WKSPointZ& actual);
 
 // ---- Streams ---------------------------------------------------------------------------

@@ -138,7 +138,7 @@ TEST_F(RayTest, PerspectiveRayStartsAtTheObserver) {
   ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 20).get()), S_OK);
   ComPtr<IGeoRay> ray;
   ASSERT_EQ(camera->GetRay(123, 456, ray.put()), S_OK);
-  ExpectSame(ObserverOf(camera.get()), OriginOf(ray.get()));
+  ExpectSame(ObserverPoint(camera.get()), OriginOf(ray.get()));
   ExpectSame(RayDirection(camera.get(), 123, 456), VectorOf(ray.get()));
   EXPECT_EQ(camera->GetRay(0, 0, nullptr), E_POINTER);
 }

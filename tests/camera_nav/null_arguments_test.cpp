@@ -72,12 +72,12 @@ TEST_F(NullArgumentTest, EveryNullIsAnswered) {
       {"GetObjectForDocumentVersion",
        [&] { return versions->GetObjectForDocumentVersion(4, nullptr); }, E_POINTER},
   };
-  const WKSPointZ observer = ObserverOf(camera.get());
-  const WKSPointZ target = TargetOf(camera.get());
+  const WKSPointZ observer = ObserverPoint(camera.get());
+  const WKSPointZ target = TargetPoint(camera.get());
   for (const auto& k : cases) {
     EXPECT_EQ(k.call(), k.expected) << k.name;
-    ExpectSame(observer, ObserverOf(camera.get()));
-    ExpectSame(target, TargetOf(camera.get()));
+    ExpectSame(observer, ObserverPoint(camera.get()));
+    ExpectSame(target, TargetPoint(camera.get()));
   }
 }
 

@@ -181,13 +181,6 @@ TransformState StateOf(ITransformNode* node) {
   return s;
 }
 
-void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
-                const char* what) {
-  EXPECT_NEAR(expected.X, actual.X, tolerance) << what << " x";
-  EXPECT_NEAR(expected.Y, actual.Y, tolerance) << what << " y";
-  EXPECT_NEAR(expected.Z, actual.Z, tolerance) << what << " z";
-}
-
 Matrix MatrixOf(ITransformNode* node) {
   Matrix m{};
   m.fill(NAN);

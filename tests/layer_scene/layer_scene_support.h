@@ -93,11 +93,8 @@ struct TransformState {
   WKSPointZ translation, scale, rotation, center;
 };
 TransformState StateOf(ITransformNode* node);
-// Each coordinate within the tolerance, `what` naming the value in a failure (without
-// it: test_support::ExpectNear).
+// Each coordinate within the tolerance, `what` naming the value in a failure.
 using test_support::ExpectNear;
-void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
-                const char* what);
 
 // The 4x4 column-major matrix the host's renderer draws the node's children with, and
 // the one computed on its own (T(translation) T(centre) Rz Ry Rx S T(-centre)).

@@ -25,6 +25,30 @@ WKSPointZ Up(ICamera* camera) {
 }
 
 namespace {
+WKSPointZ InternalPoint(ICamera* camera, HRESULT (ICameraInternal::*getter)(WKSPointZ*)) {
+  WKSPointZ p{NAN, NAN, NAN};
+  ComPtr<ICameraInternal> internal = com_query<ICameraInternal>(camera);
+  EXPECT_TRUE(internal) << "no ICameraInternal";
+  if (internal) EXPECT_EQ((internal.get()->*getter)(&p), S_OK);
+  return p;
+}
+}  // namespace
+
+WKSPointZ ObserverPoint(ICamera* camera) {
+  return InternalPoint(camera, &ICameraInternal::GetObserverPoint);
+}
+
+WKSPointZ TargetPoint(ICamera* camera) {
+  return InternalPoint(camera, &ICameraInternal::GetTargetPoint);
+}
+
+BoundingBox OrthoExtent(ICamera* camera) {
+  ComPtr<IGeoEnvelope> extent;
+  EXPECT_EQ(camera->GetOrthoExtent(extent.put()), S_OK);
+  return BoxOf(extent.get());
+}
+
+namespace {
 double Read(ICamera* camera, HRESULT (ICamera::*getter)(double*)) {
   double value = NAN;
   EXPECT_EQ((camera->*getter)(&value), S_OK);

@@ -10,6 +10,11 @@ namespace test_support {
 WKSPointZ Observer(ICamera* camera);
 WKSPointZ Target(ICamera* camera);
 WKSPointZ Up(ICamera* camera);
+// The camera's own observer and target fields (ICameraInternal), whatever its projection.
+WKSPointZ ObserverPoint(ICamera* camera);
+WKSPointZ TargetPoint(ICamera* camera);
+// The displayed ortho extent (GetOrthoExtent).
+BoundingBox OrthoExtent(ICamera* camera);
 double Azimuth(ICamera* camera);
 double Inclination(ICamera* camera);
 double Roll(ICamera* camera);

@@ -95,10 +95,11 @@ BoundingBox BoxOf(IGeoEnvelope* envelope) {
   return b;
 }
 
-void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance) {
-  EXPECT_NEAR(expected.X, actual.X, tolerance);
-  EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-  EXPECT_NEAR(expected.Z, actual.Z, tolerance);
+void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
+                const char* what) {
+  EXPECT_NEAR(expected.X, actual.X, tolerance) << what << " x";
+  EXPECT_NEAR(expected.Y, actual.Y, tolerance) << what << " y";
+  EXPECT_NEAR(expected.Z, actual.Z, tolerance) << what << " z";
 }
 
 void ExpectNear(const BoundingBox& e, const BoundingBox& a, double tolerance) {

@@ -34,7 +34,9 @@ WKSPointZ Components(IGeoVector3D* vector);
 // The six bounds (ReadBoundingBox).
 BoundingBox BoxOf(IGeoEnvelope* envelope);
 
-void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance);
+// Each coordinate within the tolerance; `what` names the value in a failure.
+void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
+                const char* what = "");
 void ExpectNear(const BoundingBox& expected, const BoundingBox& actual, double tolerance);
 
 }  // namespace test_support
