@@ -180,10 +180,19 @@ class Camera final : public Unknown,
   void ApplyViewport();
   // The orthographic projection of the ortho view for a non-empty scene extent.
   void ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& origin);
-  // Shared by navigation and mapping (camera_mapping.cpp): a coordinate truncated toward
-  // zero to a pixel (false when it is not a number or lies outside LONG), a point's
-  // x, y and z, and the sphere test of the visibility queries (distance: from the eye
-  // to the sphere's surface, 0 inside).
+  // A getter's answer (camera_state.cpp, camera_stereo.cpp): E_POINTER for no
+  // out-argument, else S_OK with the value.
+  template <class T>
+  static HRESULT ReturnField(const T& value, T* out) {
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  // Shared by state, projection, navigation and mapping (camera_mapping.cpp): a
+  // coordinate truncated toward zero to a pixel (false when it is not a number or lies
+  // outside LONG), a point's x, y and z (*p written only when all three are read; the
+  // point's failure is returned), and the sphere test of the visibility queries
+  // (distance: from the eye to the sphere's surface, 0 inside).
   static bool ToPixel(double coordinate, LONG* pixel);
   static HRESULT ReadPointZ(IGeoPoint* point, WKSPointZ* p);
   bool SphereInView(const WKSPointZ& centre, double radius, double* distance);

@@ -147,8 +147,7 @@ HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius,
   if (radius == 0) return WritePlanes(fallback, nearPlane, farPlane);
 
   WKSPointZ c;
-  HRESULT hr = centre->QueryCoords(&c.X, &c.Y);
-  if (SUCCEEDED(hr)) hr = centre->GetZ(&c.Z);
+  const HRESULT hr = ReadPointZ(centre, &c);
   if (FAILED(hr)) return hr;
   probePoint_ = c;
   WKSPointZ sight;

@@ -28,23 +28,6 @@ HRESULT NewPointAt(const WKSPointZ& p, IGeoPoint** out) {
   return S_OK;
 }
 
-// x, y and z of a point; the point's failure is returned.
-HRESULT ReadPoint(IGeoPoint* point, WKSPointZ& p) {
-  double x = 0, y = 0, z = 0;
-  HRESULT hr = point->QueryCoords(&x, &y);
-  if (SUCCEEDED(hr)) hr = point->GetZ(&z);
-  if (FAILED(hr)) return hr;
-  p = {x, y, z};
-  return S_OK;
-}
-
-template <class T>
-HRESULT ReturnField(T value, T* out) {
-  if (!out) return E_POINTER;
-  *out = value;
-  return S_OK;
-}
-
 }  // namespace
 
 HRESULT Camera::GetObserver(IGeoPoint** observer) {
@@ -70,7 +53,7 @@ HRESULT Camera::SetObserver(IGeoPoint* observer) {
     orthoCentre_ = {x, y, 0};
     RebuildWorkingExtent();
   } else {
-    const HRESULT hr = ReadPoint(observer, observer_);
+    const HRESULT hr = ReadPointZ(observer, &observer_);
     if (FAILED(hr)) return hr;
   }
   viewingDistance_ = camera_math::Length(target_ - observer_);
@@ -80,7 +63,7 @@ HRESULT Camera::SetObserver(IGeoPoint* observer) {
 HRESULT Camera::SetTarget(IGeoPoint* target) {
   if (!target) return E_POINTER;
   if (IsOrtho()) return Self()->SetObserver(target);
-  const HRESULT hr = ReadPoint(target, target_);
+  const HRESULT hr = ReadPointZ(target, &target_);
   if (FAILED(hr)) return hr;
   viewingDistance_ = camera_math::Length(target_ - observer_);
   return S_OK;
