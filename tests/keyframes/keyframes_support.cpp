@@ -15,13 +15,6 @@ void KeyframeTest::TearDown() {
   EXPECT_EQ(stratix::ModuleObjectCount(), 0) << "an object outlived the test";
 }
 
-ComPtr<IHostColor> MakeColor(LONG rgb) {
-  ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
-  EXPECT_TRUE(color);
-  if (color) color->PutRGB(rgb);
-  return color;
-}
-
 WKSPointZ Coords(IGeoPoint* point) {
   WKSPointZ p{NAN, NAN, NAN};
   if (point) {

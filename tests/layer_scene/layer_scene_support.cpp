@@ -36,19 +36,6 @@ ComPtr<IKeyframe> SceneKeyframeAt(double time) {
 
 // ---- Values -----------------------------------------------------------------------------
 
-ComPtr<IHostColor> MakeColor(LONG rgb) {
-  ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
-  EXPECT_TRUE(color);
-  if (color) color->PutRGB(rgb);
-  return color;
-}
-
-LONG RgbOf(IHostColor* color) {
-  LONG rgb = -1;
-  if (color) color->GetRGB(&rgb);
-  return rgb;
-}
-
 Variant ObjectArg(IUnknown* object) { return Variant(object); }
 
 LONG LongValue(IKeyframe* keyframe, LONG index) {

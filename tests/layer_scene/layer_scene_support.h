@@ -10,9 +10,10 @@
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
+#include "support/colors.h"
 #include "support/geometry.h"
-#include "support/matrices.h"
 #include "support/lists.h"
+#include "support/matrices.h"
 #include "support/scene_graph.h"
 #include "support/scene_stand_ins.h"
 #include "vistaro/interfaces.h"
@@ -43,8 +44,8 @@ using test_support::MakeLongList;
 using test_support::MakePoint;
 using test_support::NotAnObject;
 
-ComPtr<IHostColor> MakeColor(LONG rgb);
-LONG RgbOf(IHostColor* color);
+using test_support::MakeColor;
+using test_support::RgbOf;
 // An owned VT_UNKNOWN VARIANT holding the object (null allowed).
 Variant ObjectArg(IUnknown* object);
 
