@@ -9,49 +9,7 @@
 
 namespace test_support {
 
-// The reference count of both kinds of object below.
-class TestReferences {
- public:
-  ULONG Add() { return ++refs_; }
-  // The count left; the caller deletes the object at 0.
-  ULONG Drop() { return --refs_; }
-
- private:
-  std::atomic<ULONG> refs_{1};
-};
-
-// Answers IUnknown, Interface and the interfaces Interface derives from that are listed as
-// Bases.
-//   class ShortStream final : public test_support::TestObject<IStream, ISequentialStream> {...};
-
-template <class Interface, class... Bases>
-class TestObject : public Interface {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown || iid == iid_of<Interface>() || ((iid == iid_of<Bases>()) || ...)))
-      return E_NOINTERFACE;
-    *out = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return refs_.Add(); }
-  ULONG Release() override {
-    const ULONG left = refs_.Drop();
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  TestObject() = default;
-  virtual ~TestObject() = default;
-
- private:
-  TestReferences refs_;
-};
-
-// An object that implements several interfaces side by side (each a base class of its
+// An object that implements one or more interfaces side by side (each a base class of its
 // own): it answers IUnknown (as the first) and each of them.
 //   class Layer final : public test_support::TestObjectOf<IHostLayer, ILayerExtensions> {...};
 template <class First, class... Others>
@@ -69,9 +27,9 @@ class TestObjectOf : public First, public Others... {
     AddRef();
     return S_OK;
   }
-  ULONG AddRef() override { return refs_.Add(); }
+  ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
-    const ULONG left = refs_.Drop();
+    const ULONG left = --refs_;
     if (left == 0) delete this;
     return left;
   }
@@ -81,7 +39,23 @@ class TestObjectOf : public First, public Others... {
   virtual ~TestObjectOf() = default;
 
  private:
-  TestReferences refs_;
+  std::atomic<ULONG> refs_{1};
+};
+
+// An object of one interface that also answers the interfaces it derives from that are
+// listed as Bases.
+//   class ShortStream final : public test_support::TestObject<IStream, ISequentialStream> {...};
+template <class Interface, class... Bases>
+class TestObject : public TestObjectOf<Interface> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (out && ((iid == iid_of<Bases>()) || ...)) {
+      *out = static_cast<Interface*>(this);
+      this->AddRef();
+      return S_OK;
+    }
+    return TestObjectOf<Interface>::QueryInterface(iid, out);
+  }
 };
 
 }  // namespace test_support
