@@ -1,8 +1,8 @@
 // Shared helpers of the framework tests: streams, bytes and the test registry.
 #pragma once
 
-#include "../../outside/obcore/src/com_object.h"
 #include "obcore/obcore.h"
+#include "platform/com_object.h"
 #include "support/streams.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ ComPtr<I> Make(REFCLSID clsid) {
 
 // A stream that cannot seek or tell its size (a pipe): reads consume from the front,
 // writes append. Optionally fails every write after `writeLimit` bytes.
-class PipeStream final : public obcore::ComObject<IStream> {
+class PipeStream final : public platform::ComObject<IStream> {
  public:
   explicit PipeStream(Bytes bytes = {}) : bytes_(std::move(bytes)) {}
   const Bytes& Written() const { return bytes_; }
@@ -68,6 +68,12 @@ class PipeStream final : public obcore::ComObject<IStream> {
 };
 
 ComPtr<PipeStream> NewPipe(Bytes bytes = {});
+
+// A new T (an object on platform::ComObject) asked for iid.
+template <class T>
+HRESULT CreateAndQuery(REFIID iid, void** out) {
+  return ComPtr<T>::adopt(new T)->QueryInterface(iid, out);
+}
 
 // Registers `path` as the in-process server of `clsid` in the test registry.
 void RegisterServer(REFCLSID clsid, const std::u16string& path);

@@ -18,7 +18,7 @@ struct ProbeLog {
 } probeLog;
 
 // Load reads everything the stream gives it and tries to seek beyond the end.
-class Probe final : public obcore::ComObject<IPersistStream> {
+class Probe final : public platform::ComObject<IPersistStream> {
  public:
   Probe() { ++probeLog.created; }
   HRESULT GetClassID(CLSID* clsid) override {
@@ -48,12 +48,12 @@ class Probe final : public obcore::ComObject<IPersistStream> {
   HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
 };
 
-class ProbeFactory final : public obcore::ComObject<IClassFactory> {
+class ProbeFactory final : public platform::ComObject<IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    return obcore::CreateObject<Probe>(iid, out);
+    return CreateAndQuery<Probe>(iid, out);
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 };
@@ -61,7 +61,7 @@ class ProbeFactory final : public obcore::ComObject<IClassFactory> {
 // A class whose data is one more record: loading it loads the record inside.
 constexpr CLSID kNest = make_guid("5B1E7C40-92D3-4F6A-8E15-C0A9B7D3E214");
 
-class Nest final : public obcore::ComObject<IPersistStream> {
+class Nest final : public platform::ComObject<IPersistStream> {
  public:
   HRESULT GetClassID(CLSID* clsid) override {
     *clsid = kNest;
@@ -77,21 +77,21 @@ class Nest final : public obcore::ComObject<IPersistStream> {
 };
 
 template <class T>
-class Factory final : public obcore::ComObject<IClassFactory> {
+class Factory final : public platform::ComObject<IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    return obcore::CreateObject<T>(iid, out);
+    return CreateAndQuery<T>(iid, out);
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 };
 
 HRESULT ProbeProvider(REFCLSID clsid, REFIID iid, void** out) {
   *out = nullptr;
-  if (clsid == kNest) return obcore::CreateObject<Factory<Nest>>(iid, out);
+  if (clsid == kNest) return CreateAndQuery<Factory<Nest>>(iid, out);
   if (clsid != kProbe) return CLASS_E_CLASSNOTAVAILABLE;
-  return obcore::CreateObject<ProbeFactory>(iid, out);
+  return CreateAndQuery<ProbeFactory>(iid, out);
 }
 
 class ObjectRecord : public ::testing::Test {
