@@ -12,21 +12,19 @@ namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
-struct Rect {
-  double xmin, ymin, xmax, ymax;
-};
+using test_support::RectBox;
 
-// W widened on one axis to the viewport's aspect: sx = w / W, sy = h / H.
-Rect Fitted(Rect r, double viewportWidth, double viewportHeight) {
+// W (an x-y rectangle) widened on one axis to the viewport's aspect: sx = w / W, sy = h / H.
+BoundingBox Fitted(BoundingBox r, double viewportWidth, double viewportHeight) {
   const double w = r.xmax - r.xmin, h = r.ymax - r.ymin;
   const double sx = w / viewportWidth, sy = h / viewportHeight;
   if (sx > sy) {
     const double e = (sx / sy - 1) * h * 0.5;
-    return {r.xmin, r.ymin - e, r.xmax, r.ymax + e};
+    return RectBox(r.xmin, r.ymin - e, r.xmax, r.ymax + e);
   }
   if (sy > sx) {
     const double e = (sy / sx - 1) * w * 0.5;
-    return {r.xmin - e, r.ymin, r.xmax + e, r.ymax};
+    return RectBox(r.xmin - e, r.ymin, r.xmax + e, r.ymax);
   }
   return r;
 }
@@ -52,7 +50,7 @@ class OrthoTest : public GlCameraTest {
   }
   // The observer, over the centre of the view.
   WKSPointZ Centre() { return test_support::Observer(camera.get()); }
-  Matrix ExpectedProjection(Rect d, double zTop, double depth, WKSPointZ g = {0, 0, 0}) {
+  Matrix ExpectedProjection(const BoundingBox& d, double zTop, double depth, WKSPointZ g = {0, 0, 0}) {
     return Multiply(Ortho(d.xmin - g.X, d.xmax - g.X, d.ymin - g.Y, d.ymax - g.Y, 0 - g.Z,
                           depth - g.Z),
                     Translation(0, 0, -zTop));
@@ -60,11 +58,9 @@ class OrthoTest : public GlCameraTest {
   ComPtr<IGeoEnvelope> scene;
 };
 
-void ExpectRectNear(Rect expected, const BoundingBox& actual, double tolerance = 1e-9) {
-  EXPECT_NEAR(actual.xmin, expected.xmin, tolerance);
-  EXPECT_NEAR(actual.ymin, expected.ymin, tolerance);
-  EXPECT_NEAR(actual.xmax, expected.xmax, tolerance);
-  EXPECT_NEAR(actual.ymax, expected.ymax, tolerance);
+void ExpectRectNear(const BoundingBox& expected, const BoundingBox& actual,
+                    double tolerance = 1e-9) {
+  test_support::ExpectRectNear(expected, actual, tolerance);
 }
 
 TEST_F(OrthoTest, NewViewHasScaleOneAndNoExtent) {
@@ -82,7 +78,7 @@ TEST_F(OrthoTest, NewViewHasScaleOneAndNoExtent) {
 TEST_F(OrthoTest, ZoomToExtentThenViewportFitsTheDisplayedExtent) {
   ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
   BoundingBox d = Displayed();
-  ExpectRectNear({0, 0, 100, 100}, d, 0);  // as the scene stands, not yet fitted
+  ExpectRectNear(RectBox(0, 0, 100, 100), d, 0);  // as the scene stands, not yet fitted
   EXPECT_EQ(d.zmin, 0);
   EXPECT_EQ(d.zmax, 10);
   EXPECT_EQ(Scale(), 6);
@@ -96,7 +92,7 @@ TEST_F(OrthoTest, ZoomToExtentThenViewportFitsTheDisplayedExtent) {
     SCOPED_TRACE(c.width);
     ASSERT_EQ(camera->SetViewport(0, 0, c.width, c.height), S_OK);
     d = Displayed();
-    ExpectRectNear(Fitted({0, 0, 100, 100}, c.width, c.height), d);
+    ExpectRectNear(Fitted(RectBox(0, 0, 100, 100), c.width, c.height), d);
     EXPECT_EQ(d.zmax, 10);
     EXPECT_DOUBLE_EQ(Scale(), c.scale);
   }
@@ -116,7 +112,7 @@ TEST_F(OrthoTest, ComputeOrthoExtentMeasuresDepthFromTheTop) {
             S_OK);
   EXPECT_EQ(s, 6);
   const BoundingBox v = BoxOf(view.get());
-  ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), v);
+  ExpectRectNear(Fitted(RectBox(0, 0, 100, 100), 800, 600), v);
   EXPECT_EQ(v.zmin, 0);
   EXPECT_EQ(v.zmax, 12.0 - 2.0 + 0.1);
   const BoundingBox d = Displayed();
@@ -148,7 +144,7 @@ TEST_F(OrthoTest, ProjectionIsTheViewBoxLessTheOriginOverTheTop) {
   LoadMatrix(GL_MODELVIEW, Sentinel());
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
   EXPECT_EQ(MatrixMode(), GL_PROJECTION);
-  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
+  const BoundingBox d = Fitted(RectBox(0, 0, 100, 100), 800, 600);
   EXPECT_TRUE(MatricesNear(ExpectedProjection(d, 10, 10.1, origin), ProjectionMatrix()));
   EXPECT_EQ(Viewport(), (ViewportBox{0, 0, 800, 600}));
   EXPECT_EQ(camera->ApplyModelView(), S_OK);
@@ -163,7 +159,7 @@ TEST_F(OrthoTest, ApplyProjectionMultipliesAndSetsTheViewport) {
   glMatrixMode(GL_PROJECTION);
   ASSERT_EQ(camera->ApplyProjection(scene.get(), &origin), S_OK);
   EXPECT_EQ(MatrixMode(), GL_PROJECTION);
-  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
+  const BoundingBox d = Fitted(RectBox(0, 0, 100, 100), 800, 600);
   EXPECT_TRUE(
       MatricesNear(Multiply(Sentinel(), ExpectedProjection(d, 10, 10.1)), ProjectionMatrix()));
   EXPECT_EQ(Viewport(), (ViewportBox{11, 12, 800, 600}));
@@ -172,9 +168,9 @@ TEST_F(OrthoTest, ApplyProjectionMultipliesAndSetsTheViewport) {
 // Half the displayed width about the same centre: zoom halves, pan stays, s doubles.
 TEST_F(OrthoTest, SetOrthoExtentOfHalfTheWidthHalvesTheZoom) {
   ZoomAndFit();
-  const Rect before = Fitted({0, 0, 100, 100}, 800, 600);
+  const BoundingBox before = Fitted(RectBox(0, 0, 100, 100), 800, 600);
   const double quarterWidth = (before.xmax - before.xmin) / 4;
-  const Rect half{50 - quarterWidth, 25, 50 + quarterWidth, 75};
+  const BoundingBox half = RectBox(50 - quarterWidth, 25, 50 + quarterWidth, 75);
   ASSERT_EQ(camera->SetOrthoExtent(MakeEnvelope(half.xmin, half.ymin, 1, half.xmax, half.ymax, 9)
                                        .get()),
             S_OK);
@@ -186,14 +182,14 @@ TEST_F(OrthoTest, SetOrthoExtentOfHalfTheWidthHalvesTheZoom) {
   // The projection keeps the zoomed base extent: W = [25, 75] x [25, 75].
   WKSPointZ origin{0, 0, 0};
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
-  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted({25, 25, 75, 75}, 800, 600), 10, 10.1),
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted(RectBox(25, 25, 75, 75), 800, 600), 10, 10.1),
                            ProjectionMatrix()));
 }
 
 TEST_F(OrthoTest, SetOrthoExtentMovesThePanToTheBoxCentre) {
   ZoomAndFit();
-  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
-  const Rect moved{d.xmin + 10, d.ymin - 5, d.xmax + 10, d.ymax - 5};
+  const BoundingBox d = Fitted(RectBox(0, 0, 100, 100), 800, 600);
+  const BoundingBox moved = RectBox(d.xmin + 10, d.ymin - 5, d.xmax + 10, d.ymax - 5);
   ASSERT_EQ(camera->SetOrthoExtent(
                 MakeEnvelope(moved.xmin, moved.ymin, 0, moved.xmax, moved.ymax, 10).get()),
             S_OK);
@@ -212,7 +208,7 @@ TEST_F(OrthoTest, BaseExtentFollowsTheSceneUntilSetOrthoExtent) {
   WKSPointZ origin{0, 0, 0};
   ComPtr<IGeoEnvelope> larger = MakeEnvelope(0, 0, 0, 200, 200, 10);
   ASSERT_EQ(camera->SetupProjection(larger.get(), &origin), S_OK);
-  const Rect d = Fitted({0, 0, 200, 200}, 800, 600);
+  const BoundingBox d = Fitted(RectBox(0, 0, 200, 200), 800, 600);
   const Matrix followed = ExpectedProjection(d, 10, 10.1);
   EXPECT_TRUE(MatricesNear(followed, ProjectionMatrix()));
   EXPECT_DOUBLE_EQ(Scale(), 3);
@@ -234,9 +230,9 @@ TEST_F(OrthoTest, SetObserverPansTheView) {
   const WKSPointZ c = Centre();
   EXPECT_DOUBLE_EQ(c.X, 60);
   EXPECT_DOUBLE_EQ(c.Y, 40);
-  ExpectRectNear(Fitted({10, -10, 110, 90}, 800, 600), Displayed());
+  ExpectRectNear(Fitted(RectBox(10, -10, 110, 90), 800, 600), Displayed());
   ASSERT_EQ(camera->SetTarget(MakePoint(50, 50, 0).get()), S_OK);
-  ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), Displayed());
+  ExpectRectNear(Fitted(RectBox(0, 0, 100, 100), 800, 600), Displayed());
 }
 
 // A view that was never given an extent has nothing to show: the projection stays the
@@ -253,11 +249,11 @@ TEST_F(OrthoTest, LineSceneGetsAFiniteView) {
   scene = MakeEnvelope(0, 5, 0, 100, 5, 0);
   ZoomAndFit();
   const BoundingBox d = Displayed();
-  ExpectRectNear({0, 5 - 37.5, 100, 5 + 37.5}, d, 1e-9);
+  ExpectRectNear(RectBox(0, 5 - 37.5, 100, 5 + 37.5), d, 1e-9);
   EXPECT_DOUBLE_EQ(Scale(), 8);
   WKSPointZ origin{0, 0, 0};
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
-  EXPECT_TRUE(MatricesNear(ExpectedProjection({0, -32.5, 100, 42.5}, 0, kEpsilon + 0.1),
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(RectBox(0, -32.5, 100, 42.5), 0, kEpsilon + 0.1),
                            ProjectionMatrix()));
 }
 
@@ -267,7 +263,7 @@ TEST_F(OrthoTest, SceneWithoutHeightsLiesAtZero) {
   ZoomAndFit();
   WKSPointZ origin{0, 0, 0};
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
-  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted({0, 0, 100, 100}, 800, 600), 0,
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted(RectBox(0, 0, 100, 100), 800, 600), 0,
                                               kEpsilon + 0.1),
                            ProjectionMatrix()));
 }
@@ -278,7 +274,7 @@ TEST_F(OrthoTest, ViewportWithoutWidthKeepsAUsableScale) {
   ZoomAndFit();
   ASSERT_EQ(camera->SetViewport(0, 0, 0, 600), S_OK);
   EXPECT_EQ(Scale(), 1);
-  ExpectRectNear({0, 0, 100, 100}, Displayed(), 0);
+  ExpectRectNear(RectBox(0, 0, 100, 100), Displayed(), 0);
 }
 
 TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
@@ -292,7 +288,7 @@ TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, INFINITY, 100, 0).get()), E_INVALIDARG);
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(NAN, 0, 0, 10, 100, 0).get()), E_INVALIDARG);
   const BoundingBox after = Displayed();
-  ExpectRectNear({before.xmin, before.ymin, before.xmax, before.ymax}, after, 0);
+  ExpectRectNear(before, after, 0);
   EXPECT_EQ(Scale(), 6);
   // The projection still follows the scene.
   WKSPointZ origin{0, 0, 0};
@@ -305,7 +301,7 @@ TEST_F(OrthoTest, SetOrthoExtentWithoutDisplayedWidthChangesNothing) {
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, 10, 10, 0).get()), S_FALSE);
   EXPECT_EQ(Scale(), 1);
   const BoundingBox d = Displayed();
-  ExpectRectNear({0, 0, 0, 0}, d, 0);
+  ExpectRectNear(RectBox(0, 0, 0, 0), d, 0);
 }
 
 TEST_F(OrthoTest, NullArgumentsAreRefused) {

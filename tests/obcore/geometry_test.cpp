@@ -1,24 +1,20 @@
 // The geometry classes' behaviour that the library relies on.
 #include "obcore_support.h"
 
+#include "support/geometry.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace obcore_test {
 namespace {
 
-// An envelope's x-y rectangle, in the order PutCoords takes it.
-struct Rect {
-  double xmin, ymin, xmax, ymax;
-};
+using test_support::RectBox;
 
-Rect Coords(IGeoEnvelope* e) {
-  Rect b{};
+// The envelope's x-y rectangle against the expected one (z bounds not looked at).
+void ExpectRect(IGeoEnvelope* e, const BoundingBox& expected) {
+  BoundingBox b;
   EXPECT_EQ(e->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax), S_OK);
-  return b;
-}
-void ExpectRect(IGeoEnvelope* e, Rect expected) {
-  Rect b = Coords(e);
   EXPECT_DOUBLE_EQ(b.xmin, expected.xmin);
   EXPECT_DOUBLE_EQ(b.ymin, expected.ymin);
   EXPECT_DOUBLE_EQ(b.xmax, expected.xmax);
@@ -59,13 +55,13 @@ TEST(Envelope, OffsetAndExpand) {
   ComPtr<IGeoEnvelope> e = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   e->PutCoords(0, 0, 10, 4);
   e->Offset(1, -2);
-  ExpectRect(e.get(), {1, -2, 11, 2});
+  ExpectRect(e.get(), RectBox(1, -2, 11, 2));
   e->Expand(2, 0.5, VARIANT_TRUE);  // about the centre (6, 0)
-  ExpectRect(e.get(), {-4, -1, 16, 1});
+  ExpectRect(e.get(), RectBox(-4, -1, 16, 1));
   e->Expand(1, 3, VARIANT_FALSE);  // on each side
-  ExpectRect(e.get(), {-5, -4, 17, 4});
+  ExpectRect(e.get(), RectBox(-5, -4, 17, 4));
   EXPECT_EQ(e->Expand(-1, 1, VARIANT_TRUE), E_INVALIDARG);
-  ExpectRect(e.get(), {-5, -4, 17, 4});
+  ExpectRect(e.get(), RectBox(-5, -4, 17, 4));
 
   ComPtr<IGeoEnvelope> empty = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   EXPECT_EQ(empty->Offset(1, 1), S_OK);
@@ -84,7 +80,7 @@ TEST(Envelope, CopyToAndGetCopyCarryAllSixBounds) {
   ASSERT_EQ(e->GetCopy(copy.put()), S_OK);
   ASSERT_NE(copy.get(), e.get());
   for (IGeoEnvelope* result : {target.get(), copy.get()}) {
-    ExpectRect(result, {1, 2, 3, 4});
+    ExpectRect(result, RectBox(1, 2, 3, 4));
     double zmin = 0, zmax = 0;
     result->GetZMin(&zmin);
     result->GetZMax(&zmax);
@@ -92,7 +88,7 @@ TEST(Envelope, CopyToAndGetCopyCarryAllSixBounds) {
     EXPECT_EQ(zmax, 6);
   }
   e->PutXMin(-100);  // copies are independent
-  ExpectRect(copy.get(), {1, 2, 3, 4});
+  ExpectRect(copy.get(), RectBox(1, 2, 3, 4));
   EXPECT_EQ(e->CopyTo(nullptr), E_INVALIDARG);
   EXPECT_EQ(e->GetCopy(nullptr), E_POINTER);
 }
@@ -114,7 +110,7 @@ TEST(Envelope, PersistsItsOwnRecordAndChecksTheVersion) {
 
   ComPtr<IGeoEnvelope> loaded = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   ASSERT_EQ(loaded.query<IPersistStream>()->Load(MemoryStream(bytes).get()), S_OK);
-  ExpectRect(loaded.get(), {1, 2, 3, 4});
+  ExpectRect(loaded.get(), RectBox(1, 2, 3, 4));
   double zmin = 0;
   loaded->GetZMin(&zmin);
   EXPECT_TRUE(std::isnan(zmin));

@@ -29,7 +29,9 @@ WKSPointZ InternalPoint(ICamera* camera, HRESULT (ICameraInternal::*getter)(WKSP
   WKSPointZ p{NAN, NAN, NAN};
   ComPtr<ICameraInternal> internal = com_query<ICameraInternal>(camera);
   EXPECT_TRUE(internal) << "no ICameraInternal";
-  if (internal) EXPECT_EQ((internal.get()->*getter)(&p), S_OK);
+  if (internal) {
+    EXPECT_EQ((internal.get()->*getter)(&p), S_OK);
+  }
   return p;
 }
 }  // namespace

@@ -111,4 +111,11 @@ void ExpectNear(const BoundingBox& e, const BoundingBox& a, double tolerance) {
   EXPECT_NEAR(e.zmax, a.zmax, tolerance);
 }
 
+void ExpectRectNear(const BoundingBox& e, const BoundingBox& a, double tolerance) {
+  EXPECT_NEAR(e.xmin, a.xmin, tolerance);
+  EXPECT_NEAR(e.ymin, a.ymin, tolerance);
+  EXPECT_NEAR(e.xmax, a.xmax, tolerance);
+  EXPECT_NEAR(e.ymax, a.ymax, tolerance);
+}
+
 }  // namespace test_support

@@ -25,6 +25,10 @@ ComPtr<IGeoEnvelope> MakeEnvelope(double xmin, double ymin, double zmin, double 
 ComPtr<IGeoEnvelope> MakeEnvelope(const BoundingBox& box);
 // x and y bounds only (z as a new envelope has it).
 ComPtr<IGeoEnvelope> MakeRect(double xmin, double ymin, double xmax, double ymax);
+// The box of an x-y rectangle (z bounds 0), in the order MakeRect and PutCoords take it.
+inline BoundingBox RectBox(double xmin, double ymin, double xmax, double ymax) {
+  return {xmin, ymin, 0, xmax, ymax, 0};
+}
 // A new envelope as the class makes it.
 ComPtr<IGeoEnvelope> EmptyEnvelope();
 
@@ -38,5 +42,7 @@ BoundingBox BoxOf(IGeoEnvelope* envelope);
 void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
                 const char* what = "");
 void ExpectNear(const BoundingBox& expected, const BoundingBox& actual, double tolerance);
+// The x and y bounds only.
+void ExpectRectNear(const BoundingBox& expected, const BoundingBox& actual, double tolerance);
 
 }  // namespace test_support
