@@ -12,9 +12,15 @@
 inline double HeightOrZero(double z) { return std::isnan(z) ? 0 : z; }
 
 // Minima and maxima on the three axes. A box read from a plan-only envelope has z bounds
-// that are not a number.
+// that are not a number. A box is made with all bounds 0 or from all six, never from four
+// ({xmin, ymin, xmax, ymax} would silently fill the first four fields).
 struct BoundingBox {
   double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
+
+  constexpr BoundingBox() = default;
+  // Minima (x0, y0, z0) first, then maxima.
+  constexpr BoundingBox(double x0, double y0, double z0, double x1, double y1, double z1)
+      : xmin(x0), ymin(y0), zmin(z0), xmax(x1), ymax(y1), zmax(z1) {}
 
   WKSPointZ Min() const { return {xmin, ymin, zmin}; }
   WKSPointZ Max() const { return {xmax, ymax, zmax}; }
