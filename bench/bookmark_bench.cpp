@@ -46,8 +46,8 @@ const View kViews[] = {{{-100, -50, 0}, 300, 20, 0, 400, 55},
 using test_support::MakePoint;
 
 // A box of the given plan over z 0 .. 10.
-ComPtr<IGeoEnvelope> Envelope(double minX, double minY, double maxX, double maxY) {
-  return test_support::MakeEnvelope(minX, minY, 0, maxX, maxY, 10);
+ComPtr<IGeoEnvelope> Envelope(double xmin, double ymin, double xmax, double ymax) {
+  return test_support::MakeEnvelope(xmin, ymin, 0, xmax, ymax, 10);
 }
 
 ComPtr<IKeyframe> Keyframe(const View& v, double time) {
