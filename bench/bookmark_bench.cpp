@@ -3,6 +3,9 @@
 // against the same camera moves made directly, the display text of a value, and the
 // bookmark's Save and Load.
 #include "bench_support.h"
+#include "library/entry_points.h"
+#include "obcore/obcore.h"
+#include "stratix/interfaces/classes.h"
 #include "platform/memstream.h"
 #include "animation/keyframes/interpolation.h"
 #include "stratix/interfaces/bookmark.h"
@@ -12,10 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A scratch registry for the camera's settings, and the library's classes offered to
 // ObCreateInstance (Clone, the animation type), for the benchmark's lifetime.
@@ -27,7 +29,7 @@ class Environment {
   Environment& operator=(const Environment&) = delete;
 
  private:
-  bench::ScratchRegistry registry_{"bookmark-bench"};
+  test_support::ScratchRegistry registry_{"bookmark-bench"};
 };
 
 struct View {
@@ -41,11 +43,11 @@ const View kViews[] = {{{-100, -50, 0}, 300, 20, 0, 400, 55},
                        {{200, 100, 40}, 30, 15, -10, 500, 35},
                        {{300, 300, 20}, 60, 25, 0, 450, 45}};
 
-using bench::MakePoint;
+using test_support::MakePoint;
 
 // A box of the given plan over z 0 .. 10.
-ComPtr<IGeoEnvelope> Envelope(double minX, double minY, double maxX, double maxY) {
-  return bench::MakeEnvelope(minX, minY, 0, maxX, maxY, 10);
+ComPtr<IGeoEnvelope> Envelope(double xmin, double ymin, double xmax, double ymax) {
+  return test_support::MakeEnvelope(xmin, ymin, 0, xmax, ymax, 10);
 }
 
 ComPtr<IKeyframe> Keyframe(const View& v, double time) {
@@ -161,8 +163,9 @@ void BM_FrameDirect(benchmark::State& state) {
         stratix::BezierPoint(k0.target, a.target, b.target, k3.target, false, false, 10, 20, t);
     camera->SetTarget(MakePoint(target).get());
     camera->SetAzimuth(stratix::EaseAngle(a.azimuth, b.azimuth, 10, 20, t));
-    const double i = stratix::BezierEase(a.inclination, b.inclination, 10, 20, t) * kPi / 180;
-    camera->SetInclination(std::atan2(std::sin(i), std::cos(i)) * 180 / kPi);
+    const double i =
+        stratix::BezierEase(a.inclination, b.inclination, 10, 20, t) * std::numbers::pi / 180;
+    camera->SetInclination(std::atan2(std::sin(i), std::cos(i)) * 180 / std::numbers::pi);
     camera->SetRollAngle(stratix::BezierEase(a.roll, b.roll, 10, 20, t));
     camera->SetViewingDistance(stratix::BezierEase(a.distance, b.distance, 10, 20, t));
     camera->SetViewFieldAngle(stratix::InterpolateLinear(a.viewAngle, b.viewAngle, 10, 20, t));

@@ -24,7 +24,7 @@ class Frame {
     if (!registry_.ok() || !shaderCache_.ok()) return;
     context_ = std::make_unique<vantacore::HeadlessContext>(64, 64);
     if (!context_->ok()) return;
-    camera_ = bench::NewCamera();
+    camera_ = test_support::NewCamera();
     scene_ = bench::SceneBox();
     if (!camera_ || !scene_) return;
     bench::FrameScene(camera_.get(), scene_.get(), projectionType);
@@ -49,8 +49,8 @@ class Frame {
   }
 
  private:
-  bench::ScratchRegistry registry_;
-  bench::ScratchShaderCache shaderCache_;
+  test_support::ScratchRegistry registry_;
+  test_support::ScratchShaderCache shaderCache_;
   std::unique_ptr<vantacore::HeadlessContext> context_;
   ComPtr<ICamera3> camera_;
   ComPtr<IGeoEnvelope> scene_;
@@ -58,15 +58,11 @@ class Frame {
   bool ready_ = false;
 };
 
-struct Point3 {
-  double x, y, z;
-};
-
-Point3 Read(IGeoPoint* p) {
-  Point3 c{0, 0, 0};
+WKSPointZ Read(IGeoPoint* p) {
+  WKSPointZ c{0, 0, 0};
   if (p) {
-    p->QueryCoords(&c.x, &c.y);
-    p->GetZ(&c.z);
+    p->QueryCoords(&c.X, &c.Y);
+    p->GetZ(&c.Z);
   }
   return c;
 }
@@ -80,9 +76,9 @@ std::function<void()> BarePerspectiveFrame(ICamera3* camera, IGeoEnvelope* scene
   camera->GetObserver(observer.put());
   camera->GetTarget(target.put());
   camera->GetUpDirection(up.put());
-  const Point3 eye = Read(observer.get()), centre = Read(target.get());
-  Point3 u{0, 0, 1};
-  if (up) up->QueryComponents(&u.x, &u.y, &u.z);
+  const WKSPointZ eye = Read(observer.get()), centre = Read(target.get());
+  WKSPointZ u{0, 0, 1};
+  if (up) up->QueryComponents(&u.X, &u.Y, &u.Z);
   return [=] {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -90,7 +86,7 @@ std::function<void()> BarePerspectiveFrame(ICamera3* camera, IGeoEnvelope* scene
     glViewport(0, 0, 1920, 1080);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, u.x, u.y, u.z);
+    gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, u.X, u.Y, u.Z);
   };
 }
 

@@ -29,7 +29,7 @@ void BM_IsEnvelopeVisible(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     const double x = (i % 10) * 100.0;
     const double y = (i / 10) * 100.0;
-    tiles[i] = bench::MakeEnvelope(x, y, 0, x + 100, y + 100, 50);
+    tiles[i] = test_support::MakeEnvelope(x, y, 0, x + 100, y + 100, 50);
   }
   int i = 0;
   VARIANT_BOOL visible = VARIANT_FALSE;

@@ -5,45 +5,21 @@
 // node, transform node, transparency filter) that stores what it is given, so the figures
 // are the keyframes' own cost and that of the host calls they make.
 #include "bench_support.h"
+#include "library/entry_points.h"
+#include "obcore/obcore.h"
+#include "stratix/interfaces/classes.h"
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/keyframe.h"
 #include "support/borrowed_variant.h"
+#include "support/test_object.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <tuple>
 
 namespace {
 
 // ---- A minimal host ------------------------------------------------------------------------
 
-template <class... I>
-class HostObject : public I... {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown) *out = static_cast<IUnknown*>(static_cast<First*>(this));
-    ((iid == iid_of<I>() && !*out ? (*out = static_cast<I*>(this)) : nullptr), ...);
-    if (!*out) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~HostObject() = default;
-
- private:
-  using First = std::tuple_element_t<0, std::tuple<I...>>;
-  std::atomic<ULONG> refs_{1};
-};
+using test_support::TestObjectOf;
 
 template <class T, class I>
 HRESULT HandOut(T* object, I** out) {
@@ -53,7 +29,7 @@ HRESULT HandOut(T* object, I** out) {
   return object ? S_OK : S_FALSE;
 }
 
-class Filter final : public HostObject<ITransparencyFilter> {
+class Filter final : public TestObjectOf<ITransparencyFilter> {
  public:
   HRESULT SetAlpha(SHORT alpha) override { return alpha_ = alpha, S_OK; }
   HRESULT GetAlpha(SHORT* alpha) override { return *alpha = alpha_, S_OK; }
@@ -85,7 +61,7 @@ HRESULT HostClassObject(REFCLSID clsid, REFIID iid, void** out) {
   return filterFactory.QueryInterface(iid, out);
 }
 
-class Transform final : public HostObject<ITransformNode, ISceneGraphNode, ISceneNode> {
+class Transform final : public TestObjectOf<ITransformNode, ISceneGraphNode, ISceneNode> {
  public:
   HRESULT SetEnabled(VARIANT_BOOL enabled) override { return enabled_ = enabled, S_OK; }
   HRESULT SetScale(double x, double y, double z) override { return Put(scale_, x, y, z); }
@@ -131,7 +107,7 @@ class Transform final : public HostObject<ITransformNode, ISceneGraphNode, IScen
 };
 
 // A layer's node with a transform node as its content already.
-class LayerNode final : public HostObject<ISceneGraphNode, INodeTransparency, ISceneNode> {
+class LayerNode final : public TestObjectOf<ISceneGraphNode, INodeTransparency, ISceneNode> {
  public:
   HRESULT GetKind(LONG* kind) override { return *kind = SceneNodeKindLayer, S_OK; }
   HRESULT GetExtent(LONG, IGeoEnvelope** extent) override { return HandOut<IGeoEnvelope>(nullptr, extent); }
@@ -151,7 +127,7 @@ class LayerNode final : public HostObject<ISceneGraphNode, INodeTransparency, IS
   LONG transparency_ = 0;
 };
 
-class SceneGraph final : public HostObject<IHostSceneGraph, ISceneGraphNodes> {
+class SceneGraph final : public TestObjectOf<IHostSceneGraph, ISceneGraphNodes> {
  public:
   HRESULT SetLayerVisible(IUnknown*, VARIANT_BOOL visible) override { return visible_ = visible, S_OK; }
   HRESULT SetLayerDirty(IUnknown*, VARIANT_BOOL dirty) override { return dirty_ = dirty, S_OK; }
@@ -206,7 +182,7 @@ class SceneGraph final : public HostObject<IHostSceneGraph, ISceneGraphNodes> {
 };
 
 class Layer final
-    : public HostObject<IHostLayer, ILayerExtensions, ILayerDisplayFilter, ILayerTransparency> {
+    : public TestObjectOf<IHostLayer, ILayerExtensions, ILayerDisplayFilter, ILayerTransparency> {
  public:
   HRESULT GetName(BSTR* name) override { return *name = nullptr, S_OK; }
   HRESULT SetName(BSTR) override { return S_OK; }
@@ -229,7 +205,7 @@ class Layer final
   SHORT transparency_ = 0;
 };
 
-class Scene final : public HostObject<IHostScene> {
+class Scene final : public TestObjectOf<IHostScene> {
  public:
   HRESULT GetLayers(IUnknown*, VARIANT_BOOL, IHostLayerEnum** layers) override {
     return HandOut<IHostLayerEnum>(nullptr, layers);
@@ -259,10 +235,10 @@ class Environment {
   Environment& operator=(const Environment&) = delete;
 
  private:
-  bench::ScratchRegistry registry_{"layer-scene-bench"};
+  test_support::ScratchRegistry registry_{"layer-scene-bench"};
 };
 
-using bench::MakePoint;
+using test_support::MakePoint;
 
 // Borrowed: the caller keeps the object alive.
 using test_support::ObjectArg;

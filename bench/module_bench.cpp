@@ -1,7 +1,9 @@
 // Costs of the object base and the class factories: creating through an ordinary and a
 // singleton factory, QueryInterface, and AddRef/Release pairs.
 #include "bench_support.h"
+#include "library/entry_points.h"
 #include "module/singleton_class_factory.h"
+#include "stratix/interfaces/classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +32,13 @@ class BenchSingleton final : public stratix::Unknown, public IBenchProbe {
   }
 };
 
-using bench::CameraFactory;
+using test_support::CameraFactory;
 
+// DllGetClassObject itself, without the checks of the support library's CameraFactory.
 void BM_GetClassObject(benchmark::State& state) {
   for (auto _ : state) {
-    ComPtr<IClassFactory> factory = CameraFactory();
+    ComPtr<IClassFactory> factory;
+    DllGetClassObject(CLSID_Camera, IID_IClassFactory, factory.put_void());
     benchmark::DoNotOptimize(factory.get());
   }
 }

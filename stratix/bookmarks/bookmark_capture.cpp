@@ -31,10 +31,11 @@ HRESULT ReadPerspective(ICamera* camera, double ve, View& view) {
 HRESULT ReadOrtho(ICamera* camera, double ve, View& view) {
   ComPtr<IGeoEnvelope> extent;
   if (FAILED(camera->GetOrthoExtent(extent.put())) || !extent) return E_FAIL;
-  HRESULT hr = bookmark::ReadEnvelopeObject(extent.get(), view.ortho);
+  // view is the caller's copy: a failed read leaves the bookmark as it was.
+  const HRESULT hr = ReadBoundingBox(extent.get(), &view.ortho);
   if (FAILED(hr)) return hr;
-  view.ortho.minZ /= ve;
-  view.ortho.maxZ /= ve;
+  view.ortho.zmin /= ve;
+  view.ortho.zmax /= ve;
   return S_OK;
 }
 

@@ -15,12 +15,6 @@ bool TargetsMatch(const WKSPointZ& a, const WKSPointZ& b) {
   return !(Dot(d, d) > kTargetTolerance2);
 }
 
-// Exact equality, so a NaN is equal to nothing.
-bool OrthoMatch(const bookmark::OrthoExtent& a, const bookmark::OrthoExtent& b) {
-  return a.minX == b.minX && a.minY == b.minY && a.minZ == b.minZ && a.maxX == b.maxX &&
-         a.maxY == b.maxY && a.maxZ == b.maxZ;
-}
-
 }  // namespace
 
 HRESULT Bookmark3D::AssignValues(const Bookmark3D& source) {
@@ -28,13 +22,14 @@ HRESULT Bookmark3D::AssignValues(const Bookmark3D& source) {
   return S_OK;
 }
 
-// Both projections are compared, whatever the projection type.
+// Both projections are compared, whatever the projection type; the ortho extents exactly,
+// so a NaN bound is equal to nothing.
 HRESULT Bookmark3D::ValuesEqual(const Bookmark3D& other, bool& equal) {
   const bookmark::View& a = view_;
   const bookmark::View& b = other.view_;
   equal = a.projectionType == b.projectionType && TargetsMatch(a.target, b.target) &&
           a.azimuth == b.azimuth && a.inclination == b.inclination && a.roll == b.roll &&
-          a.distance == b.distance && a.viewAngle == b.viewAngle && OrthoMatch(a.ortho, b.ortho);
+          a.distance == b.distance && a.viewAngle == b.viewAngle && a.ortho == b.ortho;
   return S_OK;
 }
 

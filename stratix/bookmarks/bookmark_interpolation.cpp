@@ -47,12 +47,12 @@ WKSPointZ InterpolateTarget(const Segment& segment) {
                      segment.NoNext(), segment.t0, segment.t1, segment.time);
 }
 
-OrthoExtent InterpolateOrtho(const Segment& segment) {
-  const OrthoExtent& a = segment.start->StoredView().ortho;
-  const OrthoExtent& b = segment.end->StoredView().ortho;
-  return {LinearValue(a.minX, b.minX, segment), LinearValue(a.minY, b.minY, segment),
-          LinearValue(a.minZ, b.minZ, segment), LinearValue(a.maxX, b.maxX, segment),
-          LinearValue(a.maxY, b.maxY, segment), LinearValue(a.maxZ, b.maxZ, segment)};
+BoundingBox InterpolateOrtho(const Segment& segment) {
+  const BoundingBox& a = segment.start->StoredView().ortho;
+  const BoundingBox& b = segment.end->StoredView().ortho;
+  return {LinearValue(a.xmin, b.xmin, segment), LinearValue(a.ymin, b.ymin, segment),
+          LinearValue(a.zmin, b.zmin, segment), LinearValue(a.xmax, b.xmax, segment),
+          LinearValue(a.ymax, b.ymax, segment), LinearValue(a.zmax, b.zmax, segment)};
 }
 
 }  // namespace

@@ -47,8 +47,12 @@ HRESULT Bookmark3D::GetEnvelope(LONG, ComPtr<IGeoEnvelope>& out) {
   return MakeEnvelopeObject(view_.ortho, out);
 }
 
+// The stored extent changes only when all six bounds could be read.
 HRESULT Bookmark3D::SetEnvelope(LONG, IGeoEnvelope* value) {
-  return ReadEnvelopeObject(value, view_.ortho);
+  BoundingBox read = view_.ortho;
+  const HRESULT hr = ReadBoundingBox(value, &read);
+  if (SUCCEEDED(hr)) view_.ortho = read;
+  return hr;
 }
 
 // ---- Active flags ----------------------------------------------------------------------

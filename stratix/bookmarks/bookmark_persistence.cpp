@@ -21,8 +21,8 @@ std::array<double*, 8> PerspectiveFields(bookmark::View& v) {
           &v.inclination, &v.roll, &v.distance, &v.viewAngle};
 }
 std::array<double*, 6> OrthoFields(bookmark::View& v) {
-  bookmark::OrthoExtent& e = v.ortho;
-  return {&e.minX, &e.minY, &e.minZ, &e.maxX, &e.maxY, &e.maxZ};
+  BoundingBox& e = v.ortho;
+  return {&e.xmin, &e.ymin, &e.zmin, &e.xmax, &e.ymax, &e.zmax};
 }
 
 template <std::size_t N>

@@ -32,17 +32,17 @@ View::View()
 
 bool View::IsEmpty() const {
   if (projectionType == CameraProjectionPerspective) return target.IsEmpty();
-  if (projectionType == CameraProjectionOrtho) return std::isnan(ortho.minX);
+  if (projectionType == CameraProjectionOrtho) return std::isnan(ortho.xmin);
   return false;
 }
 
 double* View::DoubleField(LONG property) {
   switch (property) {
-    case 2: return &azimuth;
-    case 3: return &inclination;
-    case 4: return &roll;
-    case 5: return &distance;
-    case 6: return &viewAngle;
+    case kAzimuthProperty: return &azimuth;
+    case kInclinationProperty: return &inclination;
+    case kRollProperty: return &roll;
+    case kDistanceProperty: return &distance;
+    case kViewAngleProperty: return &viewAngle;
     default: return nullptr;
   }
 }
@@ -68,10 +68,10 @@ double CameraInclination(double storedDegrees, double ve) {
   return ToDegrees(std::atan2(std::sin(s) * ve, std::cos(s)));
 }
 
-OrthoExtent ScaleZ(const OrthoExtent& extent, double factor) {
-  OrthoExtent scaled = extent;
-  scaled.minZ *= factor;
-  scaled.maxZ *= factor;
+BoundingBox ScaleZ(const BoundingBox& extent, double factor) {
+  BoundingBox scaled = extent;
+  scaled.zmin *= factor;
+  scaled.zmax *= factor;
   return scaled;
 }
 
@@ -79,13 +79,13 @@ HRESULT MakePointObject(const WKSPointZ& p, ComPtr<IGeoPoint>& out) {
   return stratix::MakePoint(p, out);
 }
 
-HRESULT MakeEnvelopeObject(const OrthoExtent& e, ComPtr<IGeoEnvelope>& out) {
+HRESULT MakeEnvelopeObject(const BoundingBox& e, ComPtr<IGeoEnvelope>& out) {
   out = nullptr;
   ComPtr<IGeoEnvelope> envelope = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   if (!envelope) return E_FAIL;
-  HRESULT hr = envelope->PutCoords(e.minX, e.minY, e.maxX, e.maxY);
-  if (SUCCEEDED(hr)) hr = envelope->PutZMin(e.minZ);
-  if (SUCCEEDED(hr)) hr = envelope->PutZMax(e.maxZ);
+  HRESULT hr = envelope->PutCoords(e.xmin, e.ymin, e.xmax, e.ymax);
+  if (SUCCEEDED(hr)) hr = envelope->PutZMin(e.zmin);
+  if (SUCCEEDED(hr)) hr = envelope->PutZMax(e.zmax);
   if (FAILED(hr)) return hr;
   out = std::move(envelope);
   return S_OK;
@@ -96,17 +96,6 @@ HRESULT ReadPointObject(IGeoPoint* point, WKSPointZ& out) {
   const HRESULT hr = stratix::ReadPoint(point, p);
   if (SUCCEEDED(hr)) out = p;
   return hr;
-}
-
-HRESULT ReadEnvelopeObject(IGeoEnvelope* envelope, OrthoExtent& out) {
-  if (!envelope) return E_INVALIDARG;
-  OrthoExtent e = out;
-  HRESULT hr = envelope->QueryCoords(&e.minX, &e.minY, &e.maxX, &e.maxY);
-  if (SUCCEEDED(hr)) hr = envelope->GetZMin(&e.minZ);
-  if (SUCCEEDED(hr)) hr = envelope->GetZMax(&e.maxZ);
-  if (FAILED(hr)) return hr;
-  out = e;
-  return S_OK;
 }
 
 HRESULT CameraOf(const VARIANT& object, ComPtr<ICamera>& camera) {
@@ -131,11 +120,11 @@ VARIANT BorrowedObject(IUnknown* object) {
 
 void WriteDoubleProperty(ICamera* camera, LONG property, double value, double ve) {
   switch (property) {
-    case 2: camera->SetAzimuth(value); break;
-    case 3: camera->SetInclination(CameraInclination(value, ve)); break;
-    case 4: camera->SetRollAngle(value); break;
-    case 5: camera->SetViewingDistance(value); break;
-    case 6: camera->SetViewFieldAngle(value); break;
+    case kAzimuthProperty: camera->SetAzimuth(value); break;
+    case kInclinationProperty: camera->SetInclination(CameraInclination(value, ve)); break;
+    case kRollProperty: camera->SetRollAngle(value); break;
+    case kDistanceProperty: camera->SetViewingDistance(value); break;
+    case kViewAngleProperty: camera->SetViewFieldAngle(value); break;
     default: break;
   }
 }

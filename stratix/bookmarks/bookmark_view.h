@@ -5,16 +5,12 @@
 
 #include "platform/com.h"
 #include "platform/variant.h"
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
 
 namespace stratix::bookmark {
-
-// The displayed ortho extent; z values without VE.
-struct OrthoExtent {
-  double minX, minY, minZ, maxX, maxY, maxZ;
-};
 
 // The view fields of a bookmark, in keyframe property order (index in brackets).
 struct View {
@@ -23,7 +19,8 @@ struct View {
   bool IsOrtho() const { return projectionType == CameraProjectionOrtho; }
   // A perspective view with an empty target, or an ortho view whose min x is NaN.
   bool IsEmpty() const;
-  // Property 2..6 (azimuth, inclination, roll, distance, view angle); null otherwise.
+  // The double properties kAzimuthProperty..kViewAngleProperty (azimuth, inclination,
+  // roll, distance, view angle); null for any other property.
   double* DoubleField(LONG property);
   const double* DoubleField(LONG property) const;
 
@@ -34,7 +31,7 @@ struct View {
   double roll;          // [4] degrees
   double distance;      // [5] observer-target distance
   double viewAngle;     // [6] view field angle, degrees
-  OrthoExtent ortho;    // [7] min x NaN until captured
+  BoundingBox ortho;    // [7] the displayed ortho extent, z without VE; xmin NaN until captured
 };
 
 // Keyframe property indices (the camera animation type's table) and their count.
@@ -43,6 +40,8 @@ inline constexpr LONG kProjectionProperty = 0;
 inline constexpr LONG kTargetProperty = 1;
 inline constexpr LONG kAzimuthProperty = 2;
 inline constexpr LONG kInclinationProperty = 3;
+inline constexpr LONG kRollProperty = 4;
+inline constexpr LONG kDistanceProperty = 5;
 inline constexpr LONG kViewAngleProperty = 6;
 inline constexpr LONG kOrthoProperty = 7;
 
@@ -54,7 +53,7 @@ double CameraVerticalExaggeration(ICamera* camera);
 double StoredInclination(double cameraDegrees, double ve);
 double CameraInclination(double storedDegrees, double ve);
 // The ortho extent with both z values multiplied by factor.
-OrthoExtent ScaleZ(const OrthoExtent& extent, double factor);
+BoundingBox ScaleZ(const BoundingBox& extent, double factor);
 
 // ---- Geometry objects ------------------------------------------------------------------
 // New objects come from ObCreateInstance; E_FAIL when one cannot be made, `out` empty.
@@ -62,12 +61,10 @@ OrthoExtent ScaleZ(const OrthoExtent& extent, double factor);
 // A new point (x, y, z): the interpolation helpers' MakePoint.
 HRESULT MakePointObject(const WKSPointZ& p, ComPtr<IGeoPoint>& out);
 // A new envelope: PutCoords(min x, min y, max x, max y), PutZMin, PutZMax.
-HRESULT MakeEnvelopeObject(const OrthoExtent& extent, ComPtr<IGeoEnvelope>& out);
+HRESULT MakeEnvelopeObject(const BoundingBox& extent, ComPtr<IGeoEnvelope>& out);
 // x, y (QueryCoords) and z (GetZ) of a point (the interpolation helpers' ReadPoint); `out`
 // is written only when all reads succeed.
 HRESULT ReadPointObject(IGeoPoint* point, WKSPointZ& out);
-// QueryCoords, GetZMin, GetZMax of an envelope; `out` written only when all succeed.
-HRESULT ReadEnvelopeObject(IGeoEnvelope* envelope, OrthoExtent& out);
 
 // ---- Cameras ------------------------------------------------------------------------------
 
@@ -79,7 +76,8 @@ HRESULT CameraOf(const VARIANT& object, ComPtr<ICamera>& camera);
 HRESULT Camera3Of(ICamera* camera, ComPtr<ICamera3>& camera3);
 // A VARIANT of type VT_UNKNOWN that lends `object` to a call (holds no reference).
 VARIANT BorrowedObject(IUnknown* object);
-// Writes property 2..6 into the camera in its camera form (inclination with VE put back).
+// Writes a double property (kAzimuthProperty..kViewAngleProperty) into the camera in its
+// camera form (inclination with VE put back); any other property is ignored.
 void WriteDoubleProperty(ICamera* camera, LONG property, double value, double ve);
 
 }  // namespace stratix::bookmark

@@ -33,11 +33,11 @@ HRESULT ReadPerspectivePoints(ICamera* camera, ViewPoints& points) {
 HRESULT ReadOrthoPoints(ICamera* camera, ViewPoints& points) {
   ComPtr<IGeoEnvelope> extent;
   if (FAILED(camera->GetOrthoExtent(extent.put())) || !extent) return E_FAIL;
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  const HRESULT hr = extent->QueryCoords(&minX, &minY, &maxX, &maxY);
+  BoundingBox e;
+  const HRESULT hr = extent->QueryCoords(&e.xmin, &e.ymin, &e.xmax, &e.ymax);
   if (FAILED(hr)) return hr;
-  points.first = {minX, minY, 0};
-  points.second = {maxX, maxY, 0};
+  points.first = {e.xmin, e.ymin, 0};
+  points.second = {e.xmax, e.ymax, 0};
   return S_OK;
 }
 

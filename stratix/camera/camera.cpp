@@ -2,7 +2,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 
 namespace stratix {
 
@@ -12,7 +12,7 @@ Camera::Camera(IUnknown* outer) : Unknown(outer) {
   target_ = camera_math::EmptyPoint();
   orthoCentre_ = camera_math::EmptyPoint();
   // Without the envelope class the camera still works; only the ortho view lacks it.
-  CreateOutsideObject(CLSID_EnvelopeGeometry, workingOrthoExtent_);
+  ObCreate(CLSID_EnvelopeGeometry, workingOrthoExtent_);
   ReadSettings();
 }
 

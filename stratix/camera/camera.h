@@ -5,6 +5,7 @@
 
 #include "platform/com.h"
 #include "camera/camera_settings.h"
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/geometry.h"
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
@@ -185,10 +186,19 @@ class Camera final : public Unknown,
   void ApplyViewport();
   // The orthographic projection of the ortho view for a non-empty scene extent.
   void ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& origin);
-  // Shared by navigation and mapping (camera_mapping.cpp): a coordinate truncated toward
-  // zero to a pixel (false when it is not a number or lies outside LONG), a point's
-  // x, y and z, and the sphere test of the visibility queries (distance: from the eye
-  // to the sphere's surface, 0 inside).
+  // A getter's answer (camera_state.cpp, camera_stereo.cpp): E_POINTER for no
+  // out-argument, else S_OK with the value.
+  template <class T>
+  static HRESULT ReturnField(const T& value, T* out) {
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  // Shared by state, projection, navigation and mapping (camera_mapping.cpp): a
+  // coordinate truncated toward zero to a pixel (false when it is not a number or lies
+  // outside LONG), a point's x, y and z (*p written only when all three are read; the
+  // point's failure is returned), and the sphere test of the visibility queries
+  // (distance: from the eye to the sphere's surface, 0 inside).
   static bool ToPixel(double coordinate, LONG* pixel);
   static HRESULT ReadPointZ(IGeoPoint* point, WKSPointZ* p);
   bool SphereInView(const WKSPointZ& centre, double radius, double* distance);
@@ -233,12 +243,7 @@ class Camera final : public Unknown,
   float red_ = 0.1f;
   float green_ = 0.2f;
   float blue_ = 0.4f;
-  double displayedXMin_ = 0;
-  double displayedYMin_ = 0;
-  double displayedZMin_ = 0;
-  double displayedXMax_ = 0;
-  double displayedYMax_ = 0;
-  double displayedZMax_ = 0;
+  BoundingBox displayed_;  // the displayed ortho extent
   bool refreshBaseExtent_ = true;
   WKSPointZ viewOffset_{0, 0, 0};
 };

@@ -1,10 +1,9 @@
 // Framing: the default views of an extent and of a sphere, and the rubber-band zoom.
 #include "camera/camera.h"
 
-#include "camera/camera_bounds.h"
 #include "camera/camera_math.h"
-#include "camera/camera_objects.h"
 #include "camera/polar_math.h"
+#include "obcore/obcore.h"
 #include "math/constants.h"
 
 #include <algorithm>
@@ -30,7 +29,7 @@ double FlatSideHalf(double otherHalf, double zHalf, double position) {
 }
 
 // Widens flat sides about the centre so the box has a volume.
-void WidenFlatSides(Bounds& b) {
+void WidenFlatSides(BoundingBox& b) {
   if (b.xmin == b.xmax) {
     const double e = FlatSideHalf((b.ymax - b.ymin) / 2, (b.zmax - b.zmin) / 2, b.xmin);
     b.xmin -= e;
@@ -52,7 +51,7 @@ void WidenFlatSides(Bounds& b) {
 
 HRESULT RayThroughPixel(ICamera3* camera, LONG x, LONG y, WKSPointZ* direction) {
   ComPtr<IGeoVector3D> vector;
-  HRESULT hr = CreateOutsideObject(CLSID_Vector3DGeometry, vector);
+  HRESULT hr = ObCreate(CLSID_Vector3DGeometry, vector);
   if (SUCCEEDED(hr)) hr = camera->GetRayDirection(x, y, vector.get());
   if (SUCCEEDED(hr)) hr = vector->QueryComponents(&direction->X, &direction->Y, &direction->Z);
   return hr;
@@ -89,11 +88,12 @@ HRESULT Camera::ZoomToExtent(IGeoEnvelope* extent) {
     if (!target_.IsEmpty()) target_.SetEmpty();
     return S_OK;
   }
-  Bounds b{0, 0, 0, 0, 0, 0};
-  ReadBounds(extent, &b);  // a non-empty envelope gives its bounds
-  target_ = {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, (b.zmin + b.zmax) / 2};
+  BoundingBox b;
+  // A non-empty envelope gives its bounds.
+  if (SUCCEEDED(ReadBoundingBox(extent, &b))) b.ZeroMissingHeights();
+  target_ = b.Centre();
   WidenFlatSides(b);
-  double r = camera_math::Length(WKSPointZ{b.xmax, b.ymax, b.zmax} - target_) * kFramingMargin;
+  double r = camera_math::Length(b.Max() - target_) * kFramingMargin;
   if (r == 0) r = kFramingMargin;
   FrameTarget(r);
   return S_OK;

@@ -4,7 +4,6 @@
 
 #include "math/constants.h"
 #include "platform/types.h"
-#include "stratix/host/geometry.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -28,13 +27,6 @@ inline bool AllFinite(std::initializer_list<double> values) {
   for (double v : values)
     if (!std::isfinite(v)) return false;
   return true;
-}
-
-// A scene extent that gives the projection nothing to fit: null, empty or unreadable.
-inline bool IsNullOrEmpty(IGeoEnvelope* extent) {
-  if (!extent) return true;
-  VARIANT_BOOL empty = VARIANT_TRUE;
-  return FAILED(extent->IsEmpty(&empty)) || empty != VARIANT_FALSE;
 }
 
 }  // namespace stratix::camera_gl

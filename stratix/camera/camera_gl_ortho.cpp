@@ -2,9 +2,8 @@
 // the displayed extent, and depth is measured from the top of the base extent.
 #include "camera/camera.h"
 
-#include "camera/camera_bounds.h"
 #include "camera/camera_gl.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 
 #include <GL/gl.h>
 
@@ -15,7 +14,7 @@ namespace stratix {
 namespace {
 
 // glOrtho refuses equal bounds, and bounds that are not finite give no usable matrix.
-bool Drawable(const Bounds& b) {
+bool Drawable(const BoundingBox& b) {
   return camera_gl::AllFinite({b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax}) &&
          b.xmin != b.xmax && b.ymin != b.ymax && b.zmin != b.zmax;
 }
@@ -32,7 +31,7 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   glViewport(x, y, width, height);
 
   ComPtr<IGeoEnvelope> view;
-  if (FAILED(CreateOutsideObject(CLSID_EnvelopeGeometry, view))) return;
+  if (FAILED(ObCreate(CLSID_EnvelopeGeometry, view))) return;
   if (ComPtr<IGeoZAware> zAware = view.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
   // While the view follows the scene, the base extent is taken anew from it every frame.
   if (refreshBaseExtent_ && baseOrthoExtent_) baseOrthoExtent_.reset();
@@ -40,8 +39,9 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   if (FAILED(Self()->ComputeOrthoExtent(sceneExtent, view.get(), &pixelsPerUnit))) return;
   if (!baseOrthoExtent_) return;
 
-  Bounds b{};
-  if (FAILED(ReadBounds(view.get(), &b))) return;
+  BoundingBox b;
+  if (FAILED(ReadBoundingBox(view.get(), &b))) return;
+  b.ZeroMissingHeights();
   b.xmin -= origin.X;
   b.xmax -= origin.X;
   b.ymin -= origin.Y;

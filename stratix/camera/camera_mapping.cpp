@@ -3,9 +3,8 @@
 // probe point.
 #include "camera/camera.h"
 
-#include "camera/camera_bounds.h"
 #include "camera/camera_math.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 #include "math/constants.h"
 
 #include <cmath>
@@ -19,10 +18,6 @@ namespace {
 constexpr double kTinySphereRatio = 1e-9;
 constexpr double kOrthoOriginLift = 0.1;
 constexpr double kOrthoOriginFactor = 10.0;
-
-WKSPointZ CentreOf(const Bounds& b) {
-  return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, (b.zmin + b.zmax) / 2};
-}
 
 VARIANT_BOOL AsVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
@@ -134,16 +129,16 @@ HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
     return E_FAIL;
   ComPtr<IGeoVector3D> vector;
   ComPtr<IGeoPoint> origin;
-  HRESULT hr = CreateOutsideObject(CLSID_Vector3DGeometry, vector);
-  if (SUCCEEDED(hr)) hr = CreateOutsideObject(CLSID_PointGeometry, origin);
+  HRESULT hr = ObCreate(CLSID_Vector3DGeometry, vector);
+  if (SUCCEEDED(hr)) hr = ObCreate(CLSID_PointGeometry, origin);
   if (SUCCEEDED(hr)) hr = Self()->GetRayDirection(x, y, vector.get());
   if (FAILED(hr)) return hr;
   WKSPointZ start = observer_;
   if (IsOrtho()) {
     const double s = orthoScale_;
     if (!(s > 0) || !std::isfinite(s)) return E_FAIL;
-    start = {x / s + displayedXMin_, (viewportHeight_ - y) / s + displayedYMin_,
-             (displayedZMax_ + kOrthoOriginLift) * kOrthoOriginFactor};
+    start = {x / s + displayed_.xmin, (viewportHeight_ - y) / s + displayed_.ymin,
+             (displayed_.zmax + kOrthoOriginLift) * kOrthoOriginFactor};
   }
   hr = origin->PutCoords(start.X, start.Y);
   if (SUCCEEDED(hr)) hr = origin->PutZ(start.Z);
@@ -158,27 +153,28 @@ HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible)
   if (!visible) return E_POINTER;
   *visible = VARIANT_FALSE;
   if (IsNullOrEmpty(envelope)) return S_FALSE;
-  Bounds b{};
+  BoundingBox b;
   if (IsOrtho()) {
     if (IsNullOrEmpty(baseOrthoExtent_.get())) return S_FALSE;
     const HRESULT hr = envelope->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax);
     if (FAILED(hr)) return hr;
-    const bool overlap = b.xmin <= displayedXMax_ && displayedXMin_ <= b.xmax &&
-                         b.ymin <= displayedYMax_ && displayedYMin_ <= b.ymax;
+    const bool overlap = b.xmin <= displayed_.xmax && displayed_.xmin <= b.xmax &&
+                         b.ymin <= displayed_.ymax && displayed_.ymin <= b.ymax;
     *visible = AsVariantBool(overlap);
     return overlap ? S_OK : S_FALSE;
   }
   if (observer_ == target_) return S_FALSE;
-  HRESULT hr = ReadBounds(envelope, &b);
+  HRESULT hr = ReadBoundingBox(envelope, &b);
   if (FAILED(hr)) return hr;
-  const WKSPointZ c = CentreOf(b);
+  b.ZeroMissingHeights();
+  const WKSPointZ c = b.Centre();
   probePoint_ = c;
   ComPtr<IGeoPoint> point;
-  hr = CreateOutsideObject(CLSID_PointGeometry, point);
+  hr = ObCreate(CLSID_PointGeometry, point);
   if (SUCCEEDED(hr)) hr = point->PutCoords(c.X, c.Y);
   if (SUCCEEDED(hr)) hr = point->PutZ(c.Z);
   if (FAILED(hr)) return hr;
-  const double r = camera_math::Length(WKSPointZ{b.xmin, b.ymin, b.zmin} - c);
+  const double r = camera_math::Length(b.Min() - c);
   return Self()->IsSphereVisible(point.get(), r, visible);
 }
 
@@ -205,10 +201,11 @@ HRESULT Camera::GetDistanceToEnvelope(IGeoEnvelope* envelope, double* distance) 
   if (!envelope)
     return Refuse(E_INVALIDARG, kCameraCalls, "GetDistanceToEnvelope", "envelope is null");
   if (!distance) return E_POINTER;
-  Bounds b{};
-  const HRESULT hr = ReadBounds(envelope, &b);
+  BoundingBox b;
+  const HRESULT hr = ReadBoundingBox(envelope, &b);
   if (FAILED(hr)) return hr;
-  probePoint_ = CentreOf(b);
+  b.ZeroMissingHeights();
+  probePoint_ = b.Centre();
   *distance = camera_math::Length(probePoint_ - observer_);
   return S_OK;
 }

@@ -4,9 +4,7 @@
 // read and set the displayed box.
 #include "camera/camera.h"
 
-#include "camera/camera_bounds.h"
-#include "camera/camera_gl.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 #include "camera/ortho_math.h"
 
 #include <cmath>
@@ -14,21 +12,11 @@
 
 namespace stratix {
 
-namespace {
-
-HRESULT ReadRect(IGeoEnvelope* envelope, ortho_math::Rect& r) {
-  return envelope->QueryCoords(&r.xmin, &r.ymin, &r.xmax, &r.ymax);
-}
-
-}  // namespace
-
 // s for the current state, stored and returned: W rebuilt and measured against the
 // viewport when a non-empty base extent exists, else 1.
 double Camera::UpdateOrthoScale() {
   double s = 1.0;
-  VARIANT_BOOL empty = VARIANT_TRUE;
-  if (baseOrthoExtent_ && SUCCEEDED(baseOrthoExtent_->IsEmpty(&empty)) &&
-      empty == VARIANT_FALSE) {
+  if (!IsNullOrEmpty(baseOrthoExtent_.get())) {
     RebuildWorkingExtent();
     double width = std::numeric_limits<double>::quiet_NaN();
     double height = width;
@@ -48,8 +36,8 @@ void Camera::RebuildWorkingExtent() {
   baseOrthoExtent_->CopyTo(workingOrthoExtent_.get());
   workingOrthoExtent_->Expand(orthoZoom_, orthoZoom_, VARIANT_TRUE);
   workingOrthoExtent_->Offset(orthoPanX_, orthoPanY_);
-  ortho_math::Rect w{0, 0, 0, 0};
-  ReadRect(workingOrthoExtent_.get(), w);
+  BoundingBox w;
+  workingOrthoExtent_->QueryCoords(&w.xmin, &w.ymin, &w.xmax, &w.ymax);
   orthoCentre_ = {(w.xmin + w.xmax) * 0.5, (w.ymin + w.ymax) * 0.5, 0};
   FitDisplayedExtent();
 }
@@ -58,13 +46,15 @@ void Camera::RebuildWorkingExtent() {
 // working extent (bounds not finite) leaves D as it was.
 void Camera::FitDisplayedExtent() {
   if (orthoExtentValid_ == VARIANT_FALSE || !workingOrthoExtent_) return;
-  ortho_math::Rect w{0, 0, 0, 0};
-  if (FAILED(ReadRect(workingOrthoExtent_.get(), w)) || !ortho_math::IsFinite(w)) return;
-  const ortho_math::Rect d = ortho_math::FitToViewport(w, viewportWidth_, viewportHeight_);
-  displayedXMin_ = d.xmin;
-  displayedYMin_ = d.ymin;
-  displayedXMax_ = d.xmax;
-  displayedYMax_ = d.ymax;
+  BoundingBox w;
+  if (FAILED(workingOrthoExtent_->QueryCoords(&w.xmin, &w.ymin, &w.xmax, &w.ymax)) ||
+      !ortho_math::IsFiniteInPlan(w))
+    return;
+  const BoundingBox d = ortho_math::FitToViewport(w, viewportWidth_, viewportHeight_);
+  displayed_.xmin = d.xmin;
+  displayed_.ymin = d.ymin;
+  displayed_.xmax = d.xmax;
+  displayed_.ymax = d.ymax;
 }
 
 // Zoom 1, no pan, scale 1; a non-empty extent becomes the base extent and, as it stands,
@@ -74,7 +64,7 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   orthoPanY_ = 0;
   orthoScale_ = 1.0;
   orthoZoom_ = 1.0;
-  if (camera_gl::IsNullOrEmpty(extent)) {
+  if (IsNullOrEmpty(extent)) {
     orthoExtentValid_ = VARIANT_FALSE;
     return;
   }
@@ -85,9 +75,10 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   }
   baseOrthoExtent_ = std::move(copy);
   UpdateOrthoScale();
-  extent->QueryCoords(&displayedXMin_, &displayedYMin_, &displayedXMax_, &displayedYMax_);
-  extent->GetZMin(&displayedZMin_);
-  extent->GetZMax(&displayedZMax_);
+  // Each bound as the envelope gives it, whether or not the one before could be read.
+  extent->QueryCoords(&displayed_.xmin, &displayed_.ymin, &displayed_.xmax, &displayed_.ymax);
+  extent->GetZMin(&displayed_.zmin);
+  extent->GetZMax(&displayed_.zmax);
   orthoExtentValid_ = VARIANT_TRUE;
 }
 
@@ -112,11 +103,11 @@ HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* view
   if (FAILED(hr)) return hr;
   zmin = HeightOrZero(zmin);
   zmax = HeightOrZero(zmax);
-  displayedZMin_ = zmin;
-  displayedZMax_ = zmax;
+  displayed_.zmin = zmin;
+  displayed_.zmax = zmax;
   viewExtent->PutZMin(0);
   viewExtent->PutZMax(ortho_math::ViewBoxDepth(zmin, zmax));
-  viewExtent->PutCoords(displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_);
+  viewExtent->PutCoords(displayed_.xmin, displayed_.ymin, displayed_.xmax, displayed_.ymax);
   return S_OK;
 }
 
@@ -124,11 +115,11 @@ HRESULT Camera::GetOrthoExtent(IGeoEnvelope** extent) {
   if (!extent) return E_POINTER;
   *extent = nullptr;
   ComPtr<IGeoEnvelope> box;
-  const HRESULT hr = CreateOutsideObject(CLSID_EnvelopeGeometry, box);
+  const HRESULT hr = ObCreate(CLSID_EnvelopeGeometry, box);
   if (FAILED(hr)) return hr;
-  box->PutCoords(displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_);
-  box->PutZMin(displayedZMin_);
-  box->PutZMax(displayedZMax_);
+  box->PutCoords(displayed_.xmin, displayed_.ymin, displayed_.xmax, displayed_.ymax);
+  box->PutZMin(displayed_.zmin);
+  box->PutZMax(displayed_.zmax);
   *extent = box.detach();
   return S_OK;
 }
@@ -142,14 +133,11 @@ HRESULT Camera::GetOrthoScale(double* pixelsPerUnit) {
 // A displayed extent without a positive finite width gives no zoom ratio.
 HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
   if (!extent) return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "extent is null");
-  ortho_math::Rect box{0, 0, 0, 0};
-  double zmin = 0, zmax = 0;
-  HRESULT hr = ReadRect(extent, box);
-  if (SUCCEEDED(hr)) hr = extent->GetZMin(&zmin);
-  if (SUCCEEDED(hr)) hr = extent->GetZMax(&zmax);
+  BoundingBox box;
+  const HRESULT hr = ReadBoundingBox(extent, &box);
   if (FAILED(hr)) return hr;
   const double width = box.xmax - box.xmin;
-  if (!ortho_math::IsFinite(box))
+  if (!ortho_math::IsFiniteInPlan(box))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "extent is not finite",
                   {box.xmin, box.ymin, box.xmax, box.ymax});
   if (!(width > 0))
@@ -157,19 +145,14 @@ HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
   if (box.ymin > box.ymax)
     return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "ymin is above ymax",
                   {box.ymin, box.ymax});
-  const ortho_math::Rect old{displayedXMin_, displayedYMin_, displayedXMax_, displayedYMax_};
+  const BoundingBox old = displayed_;
   const double oldWidth = old.xmax - old.xmin;
-  if (!ortho_math::IsFinite(old) || !(oldWidth > 0)) return S_FALSE;
+  if (!ortho_math::IsFiniteInPlan(old) || !(oldWidth > 0)) return S_FALSE;
 
   orthoPanX_ += ((box.xmin + box.xmax) - (old.xmin + old.xmax)) * 0.5;
   orthoPanY_ += ((box.ymin + box.ymax) - (old.ymin + old.ymax)) * 0.5;
   orthoZoom_ *= width / oldWidth;
-  displayedXMin_ = box.xmin;
-  displayedYMin_ = box.ymin;
-  displayedZMin_ = zmin;
-  displayedXMax_ = box.xmax;
-  displayedYMax_ = box.ymax;
-  displayedZMax_ = zmax;
+  displayed_ = box;
   UpdateOrthoScale();
   refreshBaseExtent_ = false;
   return S_OK;

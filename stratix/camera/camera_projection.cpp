@@ -123,15 +123,13 @@ HRESULT Camera::ComputeClippingPlanes(IGeoEnvelope* extent, double* nearPlane, d
   if (FAILED(hr)) return hr;
   if (empty != VARIANT_FALSE) return WritePlanes(fallback, nearPlane, farPlane);
 
-  WKSPointZ low, high;
-  hr = extent->QueryCoords(&low.X, &low.Y, &high.X, &high.Y);
-  if (SUCCEEDED(hr)) hr = extent->GetZMin(&low.Z);
-  if (SUCCEEDED(hr)) hr = extent->GetZMax(&high.Z);
+  BoundingBox box;
+  hr = ReadBoundingBox(extent, &box);
   if (FAILED(hr)) return hr;
   WKSPointZ sight;
   if (!camera_gl::LineOfSight(observer_, target_, sight))
     return WritePlanes(fallback, nearPlane, farPlane);
-  const camera_gl::DepthRange range = camera_gl::BoxDepthRange(observer_, sight, low, high);
+  const camera_gl::DepthRange range = camera_gl::BoxDepthRange(observer_, sight, box.Min(), box.Max());
   return WritePlanes(camera_gl::FitClippingPlanes(range, {farOverNearRatio_, maximumNearDistance_,
                                                           keepNearPlane_, keepNearPlaneLatch_}),
                      nearPlane, farPlane);
@@ -147,8 +145,7 @@ HRESULT Camera::ComputeClippingPlanesForSphere(IGeoPoint* centre, double radius,
   if (radius == 0) return WritePlanes(fallback, nearPlane, farPlane);
 
   WKSPointZ c;
-  HRESULT hr = centre->QueryCoords(&c.X, &c.Y);
-  if (SUCCEEDED(hr)) hr = centre->GetZ(&c.Z);
+  const HRESULT hr = ReadPointZ(centre, &c);
   if (FAILED(hr)) return hr;
   probePoint_ = c;
   WKSPointZ sight;
@@ -180,7 +177,7 @@ HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
 }
 
 HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
-  if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
+  if (IsNullOrEmpty(sceneExtent)) return S_OK;
   LONG type = CameraProjectionPerspective;
   Self()->GetProjectionType(&type);
   const bool ortho = type == CameraProjectionOrtho;
@@ -205,7 +202,7 @@ HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
 }
 
 HRESULT Camera::ApplyProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
-  if (camera_gl::IsNullOrEmpty(sceneExtent)) return S_OK;
+  if (IsNullOrEmpty(sceneExtent)) return S_OK;
   if (!IsOrtho()) {
     double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
     if (SUCCEEDED(

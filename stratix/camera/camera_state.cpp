@@ -3,7 +3,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
-#include "camera/camera_objects.h"
+#include "obcore/obcore.h"
 #include "stratix/host/scene.h"
 
 #include <cmath>
@@ -17,7 +17,7 @@ HRESULT NewPointAt(const WKSPointZ& p, IGeoPoint** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   ComPtr<IGeoPoint> point;
-  const HRESULT hr = CreateOutsideObject(CLSID_PointGeometry, point);
+  const HRESULT hr = ObCreate(CLSID_PointGeometry, point);
   if (FAILED(hr)) return hr;
   if (ComPtr<IGeoZAware> zAware = point.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
   if (!p.IsEmpty()) {
@@ -25,23 +25,6 @@ HRESULT NewPointAt(const WKSPointZ& p, IGeoPoint** out) {
     point->PutZ(p.Z);
   }
   *out = point.detach();
-  return S_OK;
-}
-
-// x, y and z of a point; the point's failure is returned.
-HRESULT ReadPoint(IGeoPoint* point, WKSPointZ& p) {
-  double x = 0, y = 0, z = 0;
-  HRESULT hr = point->QueryCoords(&x, &y);
-  if (SUCCEEDED(hr)) hr = point->GetZ(&z);
-  if (FAILED(hr)) return hr;
-  p = {x, y, z};
-  return S_OK;
-}
-
-template <class T>
-HRESULT ReturnField(T value, T* out) {
-  if (!out) return E_POINTER;
-  *out = value;
   return S_OK;
 }
 
@@ -69,7 +52,7 @@ HRESULT Camera::SetObserver(IGeoPoint* observer) {
     orthoCentre_ = {x, y, 0};
     RebuildWorkingExtent();
   } else {
-    const HRESULT hr = ReadPoint(observer, observer_);
+    const HRESULT hr = ReadPointZ(observer, &observer_);
     if (FAILED(hr)) return hr;
   }
   viewingDistance_ = camera_math::Length(target_ - observer_);
@@ -79,7 +62,7 @@ HRESULT Camera::SetObserver(IGeoPoint* observer) {
 HRESULT Camera::SetTarget(IGeoPoint* target) {
   if (!target) return Refuse(E_POINTER, kCameraCalls, "SetTarget", "target is null");
   if (IsOrtho()) return Self()->SetObserver(target);
-  const HRESULT hr = ReadPoint(target, target_);
+  const HRESULT hr = ReadPointZ(target, &target_);
   if (FAILED(hr)) return hr;
   viewingDistance_ = camera_math::Length(target_ - observer_);
   return S_OK;

@@ -28,30 +28,23 @@ bool FrustumAccepted(double left, double right, double bottom, double top, doubl
          nearPlane != farPlane;
 }
 
-template <class T>
-HRESULT ReturnValue(T value, T* out) {
-  if (!out) return E_POINTER;
-  *out = value;
-  return S_OK;
-}
-
 }  // namespace
 
-HRESULT Camera::GetStereoMode(LONG* mode) { return ReturnValue(stereoMode_, mode); }
+HRESULT Camera::GetStereoMode(LONG* mode) { return ReturnField(stereoMode_, mode); }
 
 HRESULT Camera::SetStereoMode(LONG mode) {
   stereoMode_ = mode;
   return S_OK;
 }
 
-HRESULT Camera::GetStereoEye(LONG* eye) { return ReturnValue(stereoEye_, eye); }
+HRESULT Camera::GetStereoEye(LONG* eye) { return ReturnField(stereoEye_, eye); }
 
 HRESULT Camera::SetStereoEye(LONG eye) {
   stereoEye_ = eye;
   return S_OK;
 }
 
-HRESULT Camera::GetStereoFormat(LONG* format) { return ReturnValue(stereoFormat_, format); }
+HRESULT Camera::GetStereoFormat(LONG* format) { return ReturnField(stereoFormat_, format); }
 
 HRESULT Camera::SetStereoFormat(LONG format) {
   stereoFormat_ = format;
@@ -59,7 +52,7 @@ HRESULT Camera::SetStereoFormat(LONG format) {
 }
 
 HRESULT Camera::GetEyeSeparation(double* separation) {
-  return ReturnValue(eyeSeparation_, separation);
+  return ReturnField(eyeSeparation_, separation);
 }
 
 // Factors that are not finite would reach the frustum and the eye offset.
@@ -72,7 +65,7 @@ HRESULT Camera::SetEyeSeparation(double separation) {
 }
 
 HRESULT Camera::GetStereoParallax(double* parallax) {
-  return ReturnValue(stereoParallax_, parallax);
+  return ReturnField(stereoParallax_, parallax);
 }
 
 HRESULT Camera::SetStereoParallax(double parallax) {
@@ -83,7 +76,7 @@ HRESULT Camera::SetStereoParallax(double parallax) {
   return S_OK;
 }
 
-HRESULT Camera::GetEyeOrder(LONG* order) { return ReturnValue(eyeOrder_, order); }
+HRESULT Camera::GetEyeOrder(LONG* order) { return ReturnField(eyeOrder_, order); }
 
 HRESULT Camera::SetEyeOrder(LONG order) {
   eyeOrder_ = order;

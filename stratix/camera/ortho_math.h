@@ -1,8 +1,9 @@
-// Arithmetic of the orthographic top view: the displayed rectangle fitted to the
-// viewport's aspect, pixels per world unit, and the depth of the view box.
+// Arithmetic of the orthographic top view: the displayed rectangle (a box's x-y part)
+// fitted to the viewport's aspect, pixels per world unit, and the depth of the view box.
 #pragma once
 
 #include "platform/types.h"
+#include "stratix/host/bounding_box.h"
 
 #include <cmath>
 #include <limits>
@@ -14,20 +15,18 @@ inline constexpr double kFlatSceneEpsilon = std::numeric_limits<double>::epsilon
 // Depth of the view box below the scene's bottom.
 inline constexpr double kDepthMargin = 0.1;
 
-struct Rect {
-  double xmin, ymin, xmax, ymax;
-};
-
-inline bool IsFinite(const Rect& r) {
+// The x and y bounds all finite (z bounds not looked at).
+inline bool IsFiniteInPlan(const BoundingBox& r) {
   return std::isfinite(r.xmin) && std::isfinite(r.ymin) && std::isfinite(r.xmax) &&
          std::isfinite(r.ymax);
 }
 
-// r widened about its centre on one axis so that it takes the viewport's aspect ratio.
+// r's x-y rectangle widened about its centre on one axis so that it takes the viewport's
+// aspect ratio; the z bounds are kept.
 // (sx / sy - 1) * h / 2 has no value for a rectangle of height 0 (or width 0); the
 // same widening is then written as (w * H / W - h) / 2. A viewport without a positive
 // size gives r unchanged.
-inline Rect FitToViewport(Rect r, LONG viewportWidth, LONG viewportHeight) {
+inline BoundingBox FitToViewport(BoundingBox r, LONG viewportWidth, LONG viewportHeight) {
   if (viewportWidth <= 0 || viewportHeight <= 0) return r;
   const double vw = viewportWidth;
   const double vh = viewportHeight;

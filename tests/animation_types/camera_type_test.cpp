@@ -1,5 +1,5 @@
 // AnimationTypeCamera: the viewers' cameras, their names and the projection enumeration.
-#include "type_test_support.h"
+#include "animation_types_support.h"
 
 using namespace type_test;
 

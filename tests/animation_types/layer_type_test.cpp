@@ -1,6 +1,8 @@
 // AnimationTypeLayer: every layer in enumeration order, the layers' names, and ResetObject
 // putting a transform node under a layer's node or resetting the one already there.
-#include "type_test_support.h"
+#include "animation_types_support.h"
+
+#include "support/geometry.h"  // WKSPointZ in failure messages
 
 using namespace type_test;
 
@@ -89,9 +91,9 @@ TEST_F(LayerType, ResetInsertsAnIdentityTransformAboveTheLayersGroup) {
   EXPECT_EQ(enabled, VARIANT_TRUE);
   double x = 9, y = 9, z = 9;
   transform->GetScale(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{1, 1, 1}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{1, 1, 1}));
   transform->GetTranslation(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(Refreshes(transformNode.get()), 0);
 }
 
@@ -112,13 +114,13 @@ TEST_F(LayerType, ResetOfAnAnimatedLayerDisablesRefreshesAndResetsItsTransform) 
   EXPECT_EQ(Refreshes(transformNode.get()), 1);
   double x = 9, y = 9, z = 9;
   transform->GetTranslation(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{0, 0, 0}));
   transform->GetScale(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{1, 1, 1}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{1, 1, 1}));
   transform->GetRotation(&z, &y, &x);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{0, 0, 0}));
   transform->GetCenter(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{0, 0, 0}));
 }
 
 TEST_F(LayerType, ResetOfAGroupLayerKeepsItsMembersBelowTheTransform) {

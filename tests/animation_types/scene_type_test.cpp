@@ -1,5 +1,5 @@
 // AnimationTypeScene: the scene as its one object, "The Scene".
-#include "type_test_support.h"
+#include "animation_types_support.h"
 
 using namespace type_test;
 

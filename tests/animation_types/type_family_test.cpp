@@ -1,7 +1,7 @@
 // What the three animation types share, checked on each of them: names, the property
 // table through both interfaces (whose name and type slots are swapped), class
 // identifiers, the argument checks and the container-neutral twins of the scene operations.
-#include "type_test_support.h"
+#include "animation_types_support.h"
 
 #include <climits>
 #include <ostream>

@@ -1,5 +1,5 @@
 // The types are per-thread singletons: one object per thread, whatever interface is asked.
-#include "type_test_support.h"
+#include "animation_types_support.h"
 
 #include "stratix/interfaces/module.h"
 

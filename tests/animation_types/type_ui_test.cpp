@@ -1,6 +1,6 @@
 // IKxAnimationTypeUI on each type: components of a value, their captions and the closed
 // lists of value texts.
-#include "type_test_support.h"
+#include "animation_types_support.h"
 
 using namespace type_test;
 

@@ -1,5 +1,5 @@
 // Capturing a camera's view, zooming a viewer to it, and making a keyframe of it.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 #include "camera_only.h"
 #include "support/error_info.h"
 
@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <ostream>
 
 namespace bookmark_test {
@@ -15,12 +16,12 @@ namespace {
 using BookmarkCapture = BookmarkTest;
 
 constexpr double kTolerance = 1e-9;
-constexpr double kDegrees = 180.0 / 3.141592653589793;
+constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // Observer (0, -100, 120) over target (0, 0, 20): azimuth 180, inclination 45, distance
 // 100 * sqrt(2).
-const Xyz kObserver{0, -100, 120};
-const Xyz kTarget{0, 0, 20};
+const WKSPointZ kObserver{0, -100, 120};
+const WKSPointZ kTarget{0, 0, 20};
 
 TEST_F(BookmarkCapture, NullCameraAndUndefinedCamera) {
   ComPtr<IBookmark3D> bookmark = NewBookmark();
@@ -28,8 +29,8 @@ TEST_F(BookmarkCapture, NullCameraAndUndefinedCamera) {
   ComPtr<ICamera3> undefined = NewCamera();
   EXPECT_EQ(bookmark->CaptureCamera(undefined.get()), S_FALSE);
   ComPtr<IKeyframe> keyframe = KeyframeOf(bookmark.get());
-  Xyz target = PointValue(keyframe.get(), 1);
-  EXPECT_TRUE(std::isnan(target.x) && std::isnan(target.y) && std::isnan(target.z));
+  WKSPointZ target = PointValue(keyframe.get(), 1);
+  EXPECT_TRUE(std::isnan(target.X) && std::isnan(target.Y) && std::isnan(target.Z));
 }
 
 // A host that reads the thread's error object after a refusal learns what was missing.
@@ -140,7 +141,7 @@ TEST_F(BookmarkCapture, OrthoCaptureStoresExtentWithoutExaggeration) {
   // Applied at VE 1 the z values come out halved.
   ComPtr<ICamera3> other = OrthoCamera({-50, -50, 0, 50, 50, 1});
   ASSERT_EQ(keyframe->ApplyToObject(nullptr, ObjectArg(other.get()).get()), S_OK);
-  const Box shown = OrthoExtent(other.get());
+  const BoundingBox shown = OrthoExtent(other.get());
   EXPECT_NEAR(shown.zmin, 5, kTolerance);
   EXPECT_NEAR(shown.zmax, 15, kTolerance);
 }
@@ -222,7 +223,7 @@ class ZoomToBookmark : public MainViewerTest {
 TEST_F(ZoomToBookmark, NullViewerAndEmptyBookmarks) {
   ComPtr<IBookmark3D> bookmark = NewBookmark();
   EXPECT_EQ(bookmark->ZoomToBookmark(nullptr), E_INVALIDARG);
-  const Xyz before = Target(camera.get());
+  const WKSPointZ before = Target(camera.get());
   EXPECT_EQ(bookmark->ZoomToBookmark(viewer.get()), S_FALSE);
   // An orthographic bookmark that never held an extent is empty too.
   KeyframeOf(bookmark.get())->SetEnumValue(0, CameraProjectionOrtho);

@@ -1,6 +1,6 @@
 // IClone of the bookmark: Clone, Assign, IsEqual with its target tolerance and NaN rules,
 // IsIdentical.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "stratix/interfaces/classes.h"
 

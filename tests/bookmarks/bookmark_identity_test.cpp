@@ -1,6 +1,6 @@
 // The bookmark as an object: its interfaces, names, kind, class identifier, document
 // versions and animation type.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/classes.h"

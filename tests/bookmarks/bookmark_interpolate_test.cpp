@@ -1,10 +1,11 @@
 // Interpolate of the camera keyframe: the checks before anything is written, which
 // segments are linear, the angle rules and the vertical exaggeration.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "stratix/interfaces/classes.h"
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 
 namespace bookmark_test {
@@ -161,12 +162,12 @@ TEST_F(CameraInterpolate, ExaggerationIsPutBackOnTargetAndInclination) {
   ComPtr<IKeyframe> b = PerspectiveKeyframe({{0, 0, 20}, 0, 30, 0, 100, 55}, 1);
   const Variant object = ObjectArg(exaggerated.get());
   ASSERT_EQ(a->Interpolate(nullptr, object.get(), 1, 0.5, b.get(), nullptr, nullptr), S_OK);
-  EXPECT_NEAR(Target(exaggerated.get()).z, 45, 1e-12);
+  EXPECT_NEAR(Target(exaggerated.get()).Z, 45, 1e-12);
   ASSERT_EQ(a->Interpolate(nullptr, object.get(), 3, 0.5, b.get(), nullptr, nullptr), S_OK);
   exaggerated->UpdateUpDirection();
-  const double radians = 20 * 3.141592653589793 / 180;
-  const double expected = std::atan2(std::sin(radians) * 3, std::cos(radians)) * 180 /
-                          3.141592653589793;
+  const double radians = 20 * std::numbers::pi / 180;
+  const double expected =
+      std::atan2(std::sin(radians) * 3, std::cos(radians)) * 180 / std::numbers::pi;
   EXPECT_NEAR(Inclination(exaggerated.get()), expected, 1e-9);
 }
 

@@ -1,6 +1,6 @@
 // The camera keyframe's answers: typed values, active flags, apply, capture and refresh,
 // and the view change distance.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 #include "camera_only.h"
 
 #include "stratix/interfaces/classes.h"
@@ -50,7 +50,7 @@ TEST_F(CameraKeyframe, NewBookmarkValues) {
   ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
   EXPECT_EQ(EnumValue(k.get(), 0), 1);
   for (LONG i = 2; i <= 6; ++i) EXPECT_EQ(DoubleValue(k.get(), i), 0);
-  const Box ortho = EnvelopeValue(k.get(), 7);
+  const BoundingBox ortho = EnvelopeValue(k.get(), 7);
   EXPECT_TRUE(std::isnan(ortho.xmin));
   EXPECT_EQ(ortho.ymin, 0);
   EXPECT_EQ(ortho.zmax, 0);
@@ -190,16 +190,16 @@ TEST_F(CameraKeyframe, ApplyOfOrthoKeyframeWithoutExtentFlagSetsOnlyTheProjectio
   camera->SetProjectionType(CameraProjectionOrtho);
   camera->ZoomToExtent(MakeEnvelope({0, 0, 0, 10, 10, 1}).get());
   camera->SetProjectionType(CameraProjectionPerspective);
-  const Xyz target = TargetField(camera.get());
-  const Xyz observer = ObserverField(camera.get());
+  const WKSPointZ target = TargetPoint(camera.get());
+  const WKSPointZ observer = ObserverPoint(camera.get());
 
   ComPtr<IKeyframe> k = OrthoKeyframe({100, 100, 0, 200, 200, 5});
   ASSERT_EQ(k->SetPropertyActive(7, VARIANT_FALSE), S_OK);
   ASSERT_EQ(k->ApplyToObject(nullptr, ObjectArg(camera.get()).get()), S_OK);
   EXPECT_EQ(ProjectionType(camera.get()), CameraProjectionOrtho);
   ExpectNear({0, 0, 0, 10, 10, 1}, OrthoExtent(camera.get()), 0);
-  ExpectNear(target, TargetField(camera.get()), 0);
-  ExpectNear(observer, ObserverField(camera.get()), 0);
+  ExpectNear(target, TargetPoint(camera.get()), 0);
+  ExpectNear(observer, ObserverPoint(camera.get()), 0);
 }
 
 TEST_F(CameraKeyframe, ApplyOfOrthoKeyframeSetsTheExtentWithExaggeration) {

@@ -1,75 +1,42 @@
 // The bookmark's stream, byte for byte, and Load of good, partial and hostile streams.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "platform/memstream.h"
 #include "stratix/interfaces/classes.h"
 #include "vistaro/model.h"
 
 #include <cmath>
-#include <cstring>
 #include <random>
 
 namespace bookmark_test {
 namespace {
 
 using BookmarkStream = BookmarkTest;
-using Bytes = std::vector<unsigned char>;
-
-// Little-endian writers for the expected bytes.
-void Put16(Bytes& b, int16_t v) {
-  for (int i = 0; i < 2; ++i) b.push_back(static_cast<unsigned char>((uint16_t(v) >> (8 * i)) & 0xFF));
-}
-void Put32(Bytes& b, int32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((uint32_t(v) >> (8 * i)) & 0xFF));
-}
-void PutDouble(Bytes& b, double v) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  for (int i = 0; i < 8; ++i) b.push_back(static_cast<unsigned char>((bits >> (8 * i)) & 0xFF));
-}
-double DoubleAt(const Bytes& b, std::size_t offset) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | b.at(offset + i);
-  double v = 0;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
-Bytes Saved(IUnknown* bookmark) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(stream.put()), S_OK);
-  EXPECT_EQ(As<IPersistStream>(bookmark)->Save(stream.get(), TRUE), S_OK);
-  return StreamBytes(stream.get());
-}
-
-HRESULT LoadInto(IUnknown* bookmark, const Bytes& bytes, uint64_t* position = nullptr) {
-  ComPtr<IStream> stream = MemoryStream(bytes);
-  const HRESULT hr = As<IPersistStream>(bookmark)->Load(stream.get());
-  if (position) *position = StreamPosition(stream.get());
-  return hr;
-}
+using Bytes = test_support::ByteVector;
+using test_support::ByteBuilder;
+using test_support::F64At;
+using test_support::LoadBytes;
+using test_support::SaveBytes;
 
 TEST_F(BookmarkStream, NewBookmark) {
   ComPtr<IBookmark3D> bookmark = NewBookmark();
-  const Bytes bytes = Saved(bookmark.get());
+  const Bytes bytes = SaveBytes(bookmark.get());
   ASSERT_EQ(bytes.size(), 2u + 4u + 4u + 64u);
-  Bytes head;
-  Put16(head, 1);
-  Put32(head, 0);  // empty name
-  Put32(head, 1);  // perspective
+  // The version, an empty name, the perspective projection.
+  const Bytes head = ByteBuilder().I16(1).I32(0).I32(1).data();
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10), head);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(DoubleAt(bytes, 10 + 8 * i)));
-  for (std::size_t i = 3; i < 8; ++i) EXPECT_EQ(DoubleAt(bytes, 10 + 8 * i), 0.0);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(F64At(bytes, 10 + 8 * i)));
+  for (std::size_t i = 3; i < 8; ++i) EXPECT_EQ(F64At(bytes, 10 + 8 * i), 0.0);
 
   // Loaded into another new bookmark it is still empty for ZoomToBookmark.
   ComPtr<IBookmark3D> copy = NewBookmark();
-  ASSERT_EQ(LoadInto(copy.get(), bytes), S_OK);
+  ASSERT_EQ(LoadBytes(copy.get(), bytes), S_OK);
   BString name;
   copy->GetName(&name);
   EXPECT_TRUE(name.IsEmpty());
   EXPECT_EQ(EnumValue(KeyframeOf(copy.get()).get(), 0), 1);
-  const Xyz target = PointValue(KeyframeOf(copy.get()).get(), 1);
-  EXPECT_TRUE(std::isnan(target.x));
+  const WKSPointZ target = PointValue(KeyframeOf(copy.get()).get(), 1);
+  EXPECT_TRUE(std::isnan(target.X));
   vistaro::SceneBuilder scene;
   ComPtr<IHostViewer> viewer = scene.Viewer(u"Main");
   ASSERT_TRUE(viewer);
@@ -80,22 +47,20 @@ TEST_F(BookmarkStream, PerspectiveAndOrthoRecords) {
   ComPtr<IKeyframe> perspective = PerspectiveKeyframe({{1.5, -2, 3.25}, 45, 30, -10, 250, 40}, 9);
   BString name(u"B");
   perspective->SetName(name);
-  Bytes expected;
-  Put16(expected, 1);
-  Put32(expected, 1);
-  expected.push_back('B');
-  expected.push_back(0);
-  Put32(expected, 1);
-  for (double v : {1.5, -2.0, 3.25, 45.0, 30.0, -10.0, 250.0, 40.0}) PutDouble(expected, v);
-  EXPECT_EQ(Saved(perspective.get()), expected);
+  ByteBuilder head;
+  head.I16(1).I32(1).Raw({'B', 0});  // the version, the name
+  ByteBuilder expected = head;
+  expected.I32(1);
+  for (double v : {1.5, -2.0, 3.25, 45.0, 30.0, -10.0, 250.0, 40.0}) expected.F64(v);
+  EXPECT_EQ(SaveBytes(perspective.get()), expected.data());
 
   ComPtr<IKeyframe> ortho = OrthoKeyframe({-1, -2, -3, 4, 5, 6});
   ortho->SetName(name);
-  expected.resize(2 + 6);
-  Put32(expected, 2);
-  for (double v : {-1.0, -2.0, -3.0, 4.0, 5.0, 6.0}) PutDouble(expected, v);
-  EXPECT_EQ(Saved(ortho.get()), expected);
-  EXPECT_EQ(expected.size(), 2u + 6u + 4u + 48u);
+  expected = head;
+  expected.I32(2);
+  for (double v : {-1.0, -2.0, -3.0, 4.0, 5.0, 6.0}) expected.F64(v);
+  EXPECT_EQ(SaveBytes(ortho.get()), expected.data());
+  EXPECT_EQ(expected.data().size(), 2u + 6u + 4u + 48u);
 }
 
 TEST_F(BookmarkStream, SavedViewLoadsBackWhole) {
@@ -105,7 +70,7 @@ TEST_F(BookmarkStream, SavedViewLoadsBackWhole) {
   BString name(u"Lighthouse");
   source->SetName(name);
   ComPtr<IBookmark3D> copy = NewBookmark();
-  ASSERT_EQ(LoadInto(copy.get(), Saved(source.get())), S_OK);
+  ASSERT_EQ(LoadBytes(copy.get(), SaveBytes(source.get())), S_OK);
   BString got;
   copy->GetName(&got);
   EXPECT_EQ(got.utf8(), "Lighthouse");
@@ -116,14 +81,11 @@ TEST_F(BookmarkStream, SavedViewLoadsBackWhole) {
 
 TEST_F(BookmarkStream, OtherVersionsFailAfterTheVersionAlone) {
   for (int16_t version : {0, 2, -1, 0x7FFF}) {
-    Bytes bytes;
-    Put16(bytes, version);
-    Put32(bytes, 0);
-    Put32(bytes, 1);
+    Bytes bytes = ByteBuilder().I16(version).I32(0).I32(1).data();
     bytes.resize(bytes.size() + 64, 0);
     ComPtr<IKeyframe> k = PerspectiveKeyframe({{1, 1, 1}, 1, 1, 1, 1, 1});
     uint64_t position = 0;
-    EXPECT_EQ(LoadInto(k.get(), bytes, &position), E_FAIL);
+    EXPECT_EQ(LoadBytes(k.get(), bytes, &position), E_FAIL);
     EXPECT_EQ(position, 2u);
     EXPECT_EQ(DoubleValue(k.get(), 2), 1);
   }
@@ -131,7 +93,7 @@ TEST_F(BookmarkStream, OtherVersionsFailAfterTheVersionAlone) {
 
 TEST_F(BookmarkStream, OrthoRecordKeepsThePerspectiveValues) {
   ComPtr<IKeyframe> k = PerspectiveKeyframe({{1, 2, 3}, 10, 20, 30, 40, 50});
-  ASSERT_EQ(LoadInto(k.get(), Saved(OrthoKeyframe({0, 0, 1, 8, 8, 2}).get())), S_OK);
+  ASSERT_EQ(LoadBytes(k.get(), SaveBytes(OrthoKeyframe({0, 0, 1, 8, 8, 2}).get())), S_OK);
   EXPECT_EQ(EnumValue(k.get(), 0), CameraProjectionOrtho);
   ExpectNear({0, 0, 1, 8, 8, 2}, EnvelopeValue(k.get(), 7), 0);
   ExpectNear({1, 2, 3}, PointValue(k.get(), 1), 0);
@@ -142,7 +104,7 @@ TEST_F(BookmarkStream, LoadTouchesNeitherTimeStampNorFlags) {
   ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
   k->SetTimeStamp(12);
   k->SetActiveProperties(MakeLongList({2, 5}).get());
-  ASSERT_EQ(LoadInto(k.get(), Saved(PerspectiveKeyframe({{1, 1, 1}, 1, 1, 1, 1, 1}, 3).get())),
+  ASSERT_EQ(LoadBytes(k.get(), SaveBytes(PerspectiveKeyframe({{1, 1, 1}, 1, 1, 1, 1, 1}, 3).get())),
             S_OK);
   double time = 0;
   k->GetTimeStamp(&time);
@@ -156,13 +118,13 @@ TEST_F(BookmarkStream, TruncatedRecordsFailCleanly) {
   ComPtr<IKeyframe> source = PerspectiveKeyframe({{7, 8, 9}, 1, 2, 3, 4, 5});
   BString name(u"Cut");
   source->SetName(name);
-  const Bytes whole = Saved(source.get());
+  const Bytes whole = SaveBytes(source.get());
   for (std::size_t size = 0; size < whole.size(); ++size) {
     ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
-    const HRESULT hr = LoadInto(k.get(), Bytes(whole.begin(), whole.begin() + size));
+    const HRESULT hr = LoadBytes(k.get(), Bytes(whole.begin(), whole.begin() + size));
     EXPECT_TRUE(FAILED(hr)) << size;
     // 2 version + 10 name + 4 type; the target x is complete from 24 bytes on.
-    const double x = PointValue(k.get(), 1).x;
+    const double x = PointValue(k.get(), 1).X;
     if (size >= 24)
       EXPECT_EQ(x, 7) << size;
     else
@@ -172,12 +134,10 @@ TEST_F(BookmarkStream, TruncatedRecordsFailCleanly) {
 
 TEST_F(BookmarkStream, AbsurdNameLengthsAreRefusedBeforeAllocating) {
   for (int32_t length : {0x7FFFFFFF, -1, 0x40000000, 1000}) {
-    Bytes bytes;
-    Put16(bytes, 1);
-    Put32(bytes, length);
+    Bytes bytes = ByteBuilder().I16(1).I32(length).data();
     bytes.resize(bytes.size() + 40, 'x');
     ComPtr<IBookmark3D> bookmark = NewBookmark();
-    EXPECT_TRUE(FAILED(LoadInto(bookmark.get(), bytes))) << length;
+    EXPECT_TRUE(FAILED(LoadBytes(bookmark.get(), bytes))) << length;
     BString name;
     bookmark->GetName(&name);
     EXPECT_TRUE(name.IsEmpty());
@@ -195,7 +155,7 @@ TEST_F(BookmarkStream, RandomBytesNeverCrash) {
       bytes[1] = 0;
     }
     ComPtr<IBookmark3D> bookmark = NewBookmark();
-    const HRESULT hr = LoadInto(bookmark.get(), bytes);
+    const HRESULT hr = LoadBytes(bookmark.get(), bytes);
     EXPECT_TRUE(hr == S_OK || FAILED(hr));
   }
 }

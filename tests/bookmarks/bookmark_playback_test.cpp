@@ -1,28 +1,28 @@
 // End to end: a host plays its viewer's camera from one captured bookmark to the next
 // through the keyframe interfaces, one property at a time and then RefreshObject, and the
 // camera passes through the numbers of the easing formula, computed here on their own.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "vistaro/model.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace bookmark_test {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kVe = 2;  // the viewer camera's vertical exaggeration
 
 struct Polar {
-  Xyz target;
+  WKSPointZ target;
   double azimuth, inclination, roll, distance, viewAngle;
 };
 
-Xyz ObserverOf(const Polar& v) {
-  const double a = v.azimuth * kPi / 180, i = v.inclination * kPi / 180;
-  return {v.target.x + v.distance * std::sin(a) * std::cos(i),
-          v.target.y + v.distance * std::cos(a) * std::cos(i),
-          v.target.z + v.distance * std::sin(i)};
+WKSPointZ ObserverOf(const Polar& v) {
+  const double a = v.azimuth * std::numbers::pi / 180, i = v.inclination * std::numbers::pi / 180;
+  return {v.target.X + v.distance * std::sin(a) * std::cos(i),
+          v.target.Y + v.distance * std::cos(a) * std::cos(i),
+          v.target.Z + v.distance * std::sin(i)};
 }
 
 // ---- The formulas, written out independently of the library ---------------------------
@@ -31,27 +31,23 @@ double EaseFactor(double s) {
   return 0.9 * s * u * u + 2.1 * s * s * u + s * s * s;
 }
 double Ease(double a0, double a1, double s) { return a0 + (a1 - a0) * EaseFactor(s); }
-Xyz Sub(Xyz a, Xyz b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Xyz Add(Xyz a, Xyz b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Xyz Mul(double k, Xyz a) { return {k * a.x, k * a.y, k * a.z}; }
-double DotOf(Xyz a, Xyz b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 // 0.3 times `along` projected on `direction`.
-Xyz Handle(Xyz direction, Xyz along) {
-  return Mul(0.3 * DotOf(direction, along) / DotOf(direction, direction), direction);
+WKSPointZ Handle(WKSPointZ direction, WKSPointZ along) {
+  return (0.3 * Dot(direction, along) / Dot(direction, direction)) * direction;
 }
-Xyz Bezier(Xyz prev, Xyz p0, Xyz p1, Xyz next, double s) {
-  const Xyz c1 = Add(p0, Handle(Sub(p1, prev), Sub(p1, p0)));
-  const Xyz c2 = Add(p1, Handle(Sub(p0, next), Sub(p0, p1)));
+WKSPointZ Bezier(WKSPointZ prev, WKSPointZ p0, WKSPointZ p1, WKSPointZ next, double s) {
+  const WKSPointZ c1 = p0 + Handle(p1 - prev, p1 - p0);
+  const WKSPointZ c2 = p1 + Handle(p0 - next, p0 - p1);
   const double u = 1 - s;
-  auto axis = [&](double Xyz::*m) {
+  auto axis = [&](double WKSPointZ::*m) {
     return u * u * u * (p0.*m) + 3 * u * u * s * (c1.*m) + 3 * u * s * s * (c2.*m) +
            s * s * s * (p1.*m);
   };
-  return {axis(&Xyz::x), axis(&Xyz::y), axis(&Xyz::z)};
+  return {axis(&WKSPointZ::X), axis(&WKSPointZ::Y), axis(&WKSPointZ::Z)};
 }
 double WithVe(double storedDegrees, double ve) {
-  const double r = storedDegrees * kPi / 180;
-  return std::atan2(std::sin(r) * ve, std::cos(r)) * 180 / kPi;
+  const double r = storedDegrees * std::numbers::pi / 180;
+  return std::atan2(std::sin(r) * ve, std::cos(r)) * 180 / std::numbers::pi;
 }
 
 // The four views a host captured into bookmarks, at times 0, 10, 20, 30 (camera form).
@@ -103,13 +99,14 @@ class Playback : public MainViewerTest {
   // The stored form of a view, as the bookmarks hold it.
   static Polar Stored(const Polar& v) {
     Polar s = v;
-    s.target.z = v.target.z / kVe;
-    s.inclination = std::atan2(std::sin(v.inclination * kPi / 180) / kVe,
-                               std::cos(v.inclination * kPi / 180)) * 180 / kPi;
+    s.target.Z = v.target.Z / kVe;
+    s.inclination = std::atan2(std::sin(v.inclination * std::numbers::pi / 180) / kVe,
+                               std::cos(v.inclination * std::numbers::pi / 180)) *
+                    180 / std::numbers::pi;
     return s;
   }
 
-  void ExpectCamera(Xyz target, double azimuth, double inclination, double roll,
+  void ExpectCamera(WKSPointZ target, double azimuth, double inclination, double roll,
                     double distance, double viewAngle) {
     ExpectNear(target, Target(camera.get()), 1e-7);
     EXPECT_NEAR(AngleDifference(Azimuth(camera.get()), azimuth), 0, 1e-7);
@@ -130,8 +127,8 @@ TEST_F(Playback, EasedBetweenNeighbours) {
     SCOPED_TRACE(t);
     PlayFrame(t, keyframes[0].get(), keyframes[3].get());
     const double s = (t - 10) / 10;
-    Xyz target = Bezier(k0.target, a.target, b.target, k3.target, s);
-    target.z *= kVe;
+    WKSPointZ target = Bezier(k0.target, a.target, b.target, k3.target, s);
+    target.Z *= kVe;
     // 340 -> 30 degrees crosses north: 340 is taken as -20.
     const double azimuth = Ease(a.azimuth - 360, b.azimuth, s);
     ExpectCamera(target, azimuth, WithVe(Ease(a.inclination, b.inclination, s), kVe),
@@ -150,8 +147,8 @@ TEST_F(Playback, LinearWithoutNeighbours) {
     PlayFrame(t, nullptr, nullptr);
     const double s = (t - 10) / 10;
     auto lerp = [s](double x0, double x1) { return x0 + (x1 - x0) * s; };
-    const Xyz target{lerp(a.target.x, b.target.x), lerp(a.target.y, b.target.y),
-                     lerp(a.target.z, b.target.z) * kVe};
+    const WKSPointZ target{lerp(a.target.X, b.target.X), lerp(a.target.Y, b.target.Y),
+                           lerp(a.target.Z, b.target.Z) * kVe};
     ExpectCamera(target, lerp(a.azimuth - 360, b.azimuth),
                  WithVe(lerp(a.inclination, b.inclination), kVe), lerp(a.roll, b.roll),
                  lerp(a.distance, b.distance), lerp(a.viewAngle, b.viewAngle));
@@ -160,7 +157,7 @@ TEST_F(Playback, LinearWithoutNeighbours) {
 
 TEST_F(Playback, OutsideTheSegmentNothingMoves) {
   PlayFrame(15, nullptr, nullptr);
-  const Xyz target = Target(camera.get());
+  const WKSPointZ target = Target(camera.get());
   for (double t : {9.99, 20.01}) {
     for (LONG property = 1; property <= 6; ++property)
       EXPECT_EQ(keyframes[1]->Interpolate(nullptr, scene.scene(), object.get(), property, t,

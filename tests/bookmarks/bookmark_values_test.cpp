@@ -1,6 +1,6 @@
 // The camera keyframe's values through the generic faces: VARIANTs (IKxKeyframe) and
 // display text (IKxKeyframeUI), both in stored form.
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 namespace bookmark_test {
 namespace {

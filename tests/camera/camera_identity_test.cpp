@@ -1,6 +1,6 @@
 // The camera's identity: which IIDs it answers with which pointer, its class identifier
 // and its IClassID tear-off.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/document_version.h"

@@ -1,20 +1,20 @@
 // Azimuth, inclination and the up direction: the polar parameters read from the stored
 // view offset and the up vector that belongs to observer, target and roll.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace camera_test {
 namespace {
 
 using CameraOrientationTest = CameraTest;
 
-constexpr double kPi = 3.14159265358979323846;
 const double kInvSqrt2 = 1 / std::sqrt(2.0);
 
 // A camera whose view offset is observer - target (refreshed by UpdateUpDirection).
-void Orient(ICamera3* camera, Xyz observer, Xyz target) {
+void Orient(ICamera3* camera, WKSPointZ observer, WKSPointZ target) {
   Place(camera, observer, target);
   ASSERT_EQ(camera->UpdateUpDirection(), S_OK);
 }
@@ -32,15 +32,15 @@ TEST_F(CameraOrientationTest, PolarValuesFollowOnlyAfterUpdateUpDirection) {
 
 TEST_F(CameraOrientationTest, AzimuthOfOffsets) {
   const struct {
-    Xyz offset;
+    WKSPointZ offset;
     double azimuth;
   } cases[] = {{{1, 0, 0}, 90},   {{-1, 0, 0}, 270}, {{0, 0, 5}, 0},  {{0, 1, 0}, 0},
                {{0, -1, 0}, 180}, {{1, 1, 0}, 45},   {{-1, 1, 3}, 315}, {{-1, -1, -2}, 225}};
   for (const auto& k : cases) {
     ComPtr<ICamera3> c = NewCamera();
-    Orient(c.get(), {10 + k.offset.x, 20 + k.offset.y, 30 + k.offset.z}, {10, 20, 30});
+    Orient(c.get(), {10 + k.offset.X, 20 + k.offset.Y, 30 + k.offset.Z}, {10, 20, 30});
     EXPECT_NEAR(Azimuth(c.get()), k.azimuth, 1e-9)
-        << k.offset.x << "," << k.offset.y << "," << k.offset.z;
+        << k.offset.X << "," << k.offset.Y << "," << k.offset.Z;
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(CameraOrientationTest, SetInclinationClampsAndKeepsAzimuthAndDistance) {
 TEST_F(CameraOrientationTest, SetInclinationPlacesTheObserver) {
   Orient(camera.get(), {0, -10, 0}, {0, 0, 0});  // azimuth 180, distance 10
   ASSERT_EQ(camera->SetInclination(30), S_OK);
-  ExpectNear({0, -10 * std::cos(kPi / 6), 5}, Observer(camera.get()), 1e-9);
+  ExpectNear({0, -10 * std::cos(std::numbers::pi / 6), 5}, Observer(camera.get()), 1e-9);
 }
 
 TEST_F(CameraOrientationTest, SetAzimuthKeepsHorizontalLengthAndHeight) {
@@ -82,12 +82,12 @@ TEST_F(CameraOrientationTest, SetAzimuthKeepsHorizontalLengthAndHeight) {
     ComPtr<ICamera3> c = NewCamera();
     Orient(c.get(), {3, 4, 12}, {0, 0, 2});  // horizontal length 5, height 10
     ASSERT_EQ(c->SetAzimuth(a), S_OK);
-    const Xyz o = Observer(c.get());
-    EXPECT_NEAR(std::hypot(o.x, o.y), 5, 1e-9) << a;
-    EXPECT_NEAR(o.z, 12, 1e-12) << a;
-    const double r = a * kPi / 180;
-    EXPECT_NEAR(o.x, 5 * std::sin(r), 1e-9) << a;
-    EXPECT_NEAR(o.y, 5 * std::cos(r), 1e-9) << a;
+    const WKSPointZ o = Observer(c.get());
+    EXPECT_NEAR(std::hypot(o.X, o.Y), 5, 1e-9) << a;
+    EXPECT_NEAR(o.Z, 12, 1e-12) << a;
+    const double r = a * std::numbers::pi / 180;
+    EXPECT_NEAR(o.X, 5 * std::sin(r), 1e-9) << a;
+    EXPECT_NEAR(o.Y, 5 * std::cos(r), 1e-9) << a;
     EXPECT_NEAR(Distance(c.get()), std::sqrt(125.0), 1e-9) << a;
     EXPECT_NEAR(Azimuth(c.get()), std::fmod(std::fmod(a, 360) + 360, 360), 1e-9) << a;
   }
@@ -109,8 +109,8 @@ TEST_F(CameraOrientationTest, SetAzimuthOnAZeroOffsetEmptiesTheTarget) {
 
 TEST_F(CameraOrientationTest, UpDirectionCases) {
   const struct {
-    Xyz observer, target;
-    Xyz up;
+    WKSPointZ observer, target;
+    WKSPointZ up;
   } cases[] = {
       {{0, 0, 10}, {0, 0, 0}, {0, 0, 0}},    // straight above: no level up vector
       {{0, 0, -10}, {0, 0, 0}, {0, 0, 0}},   // straight below
@@ -137,19 +137,19 @@ TEST_F(CameraOrientationTest, UpdateUpDirectionNeedsTwoDistinctPoints) {
 }
 
 // Rodrigues' rotation of v about the unit axis k by theta.
-Xyz Rotate(Xyz v, Xyz k, double theta) {
+WKSPointZ Rotate(WKSPointZ v, WKSPointZ k, double theta) {
   const double c = std::cos(theta), s = std::sin(theta);
-  const double dot = k.x * v.x + k.y * v.y + k.z * v.z;
-  const Xyz cross{k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
-  return {v.x * c + cross.x * s + k.x * dot * (1 - c), v.y * c + cross.y * s + k.y * dot * (1 - c),
-          v.z * c + cross.z * s + k.z * dot * (1 - c)};
+  const double dot = k.X * v.X + k.Y * v.Y + k.Z * v.Z;
+  const WKSPointZ cross{k.Y * v.Z - k.Z * v.Y, k.Z * v.X - k.X * v.Z, k.X * v.Y - k.Y * v.X};
+  return {v.X * c + cross.X * s + k.X * dot * (1 - c), v.Y * c + cross.Y * s + k.Y * dot * (1 - c),
+          v.Z * c + cross.Z * s + k.Z * dot * (1 - c)};
 }
 
 // The roll turns the level up vector about the line of sight (from the target to the
 // observer) by minus the roll angle.
 TEST_F(CameraOrientationTest, RollRotatesUpAboutTheLineOfSight) {
   const struct {
-    Xyz observer, target;
+    WKSPointZ observer, target;
     double roll;
   } cases[] = {{{0, -1, 1}, {0, 0, 0}, 90},
                {{3, -4, 5}, {1, 1, 1}, 37},
@@ -158,17 +158,18 @@ TEST_F(CameraOrientationTest, RollRotatesUpAboutTheLineOfSight) {
   for (const auto& k : cases) {
     ComPtr<ICamera3> plain = NewCamera();
     Orient(plain.get(), k.observer, k.target);
-    const Xyz level = Up(plain.get());
+    const WKSPointZ level = Up(plain.get());
 
     ComPtr<ICamera3> rolled = NewCamera();
     Place(rolled.get(), k.observer, k.target);
     ASSERT_EQ(rolled->SetRollAngle(k.roll), S_OK);
     ASSERT_EQ(rolled->Recalculate(), S_OK);
 
-    const Xyz d{k.observer.x - k.target.x, k.observer.y - k.target.y, k.observer.z - k.target.z};
-    const double l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    const Xyz axis{d.x / l, d.y / l, d.z / l};
-    ExpectNear(Rotate(level, axis, -k.roll * kPi / 180), Up(rolled.get()), 1e-12);
+    const WKSPointZ d{k.observer.X - k.target.X, k.observer.Y - k.target.Y,
+                      k.observer.Z - k.target.Z};
+    const double l = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
+    const WKSPointZ axis{d.X / l, d.Y / l, d.Z / l};
+    ExpectNear(Rotate(level, axis, -k.roll * std::numbers::pi / 180), Up(rolled.get()), 1e-12);
   }
   // The first case by hand: up turns from (0, 1/sqrt2, 1/sqrt2) to +x.
   ComPtr<ICamera3> c = NewCamera();
@@ -220,7 +221,7 @@ TEST_F(CameraOrientationTest, NonFiniteSettersAreRefusedAndChangeNothing) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   Orient(camera.get(), {0, -100, 100}, {0, 0, 0});
-  const Xyz before = Observer(camera.get());
+  const WKSPointZ before = Observer(camera.get());
   EXPECT_EQ(camera->SetInclination(nan), E_INVALIDARG);
   EXPECT_EQ(camera->SetAzimuth(nan), E_INVALIDARG);
   EXPECT_EQ(camera->SetAzimuth(inf), E_INVALIDARG);

@@ -1,6 +1,6 @@
 // The camera's state in orthographic mode: observer and target both stand for the centre
 // of the top view, and the view is defined once it has an extent.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include "obcore/obcore.h"
 

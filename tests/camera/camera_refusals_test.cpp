@@ -1,6 +1,6 @@
 // A refused call says why: the calling thread's error object names the camera, the
 // operation and the offending value, and STRATIX_DEBUG puts the same text on stderr.
-#include "camera_test_support.h"
+#include "camera_support.h"
 #include "support/error_info.h"
 
 #include <gmock/gmock.h>

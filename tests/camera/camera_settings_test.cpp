@@ -1,5 +1,5 @@
 // The two depth-buffer settings a camera reads from the registry when it is made.
-#include "camera_test_support.h"
+#include "camera_support.h"
 #include "support/camera_settings.h"
 
 #include "camera/camera.h"

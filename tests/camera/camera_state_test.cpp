@@ -1,6 +1,6 @@
 // The camera's plain state: defaults, the projection type and roll rules, colour,
 // viewport and field angle, null out-arguments.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include "stratix/host/geometry.h"
 #include "stratix/host/scene.h"
@@ -194,7 +194,7 @@ TEST_F(CameraStateTest, UpDirectionIsStoredUnnormalised) {
 TEST_F(CameraStateTest, IsDefinedNeedsObserverTargetAndANonZeroUp) {
   const struct {
     bool observer, target;
-    Xyz up;
+    WKSPointZ up;
     bool setUp;
     bool defined;
   } cases[] = {
@@ -211,7 +211,7 @@ TEST_F(CameraStateTest, IsDefinedNeedsObserverTargetAndANonZeroUp) {
       ASSERT_EQ(c->SetTarget(MakePoint(4, 5, 6).get()), S_OK);
     }
     if (k.setUp) {
-      ASSERT_EQ(c->SetUpDirection(MakeVector(k.up.x, k.up.y, k.up.z).get()), S_OK);
+      ASSERT_EQ(c->SetUpDirection(MakeVector(k.up.X, k.up.Y, k.up.Z).get()), S_OK);
     }
     VARIANT_BOOL defined = 7;
     EXPECT_EQ(c->IsDefined(&defined), k.defined ? S_OK : S_FALSE);

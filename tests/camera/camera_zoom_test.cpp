@@ -1,18 +1,17 @@
 // The default view of an extent (which the polar setters fall back to), the viewing
 // distance, and the vertical field angle that follows the viewport.
-#include "camera_test_support.h"
+#include "camera_support.h"
 
 #include "camera/camera.h"
 #include "obcore/obcore.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace camera_test {
 namespace {
 
 using CameraZoomTest = CameraTest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST_F(CameraZoomTest, DefaultViewOfAFlatSquare) {
   ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 0).get()), S_OK);
@@ -20,13 +19,13 @@ TEST_F(CameraZoomTest, DefaultViewOfAFlatSquare) {
   // z widened by 50 each side; r = |(100, 100, 50) - (50, 50, 0)| * 1.2.
   const double r = std::sqrt(3 * 50.0 * 50) * 1.2;
   EXPECT_NEAR(r, 103.92, 0.005);
-  const double d = r / std::sin(27.5 * kPi / 180);
+  const double d = r / std::sin(27.5 * std::numbers::pi / 180);
   EXPECT_NEAR(Distance(camera.get()), d, 1e-9);
   EXPECT_NEAR(d, 225.1, 0.05);
-  const double horizontal = d * std::cos(kPi / 6) * std::sin(kPi / 4);
+  const double horizontal = d * std::cos(std::numbers::pi / 6) * std::sin(std::numbers::pi / 4);
   ExpectNear({50 - horizontal, 50 - horizontal, d * 0.5}, Observer(camera.get()), 1e-9);
-  EXPECT_NEAR(Observer(camera.get()).x, 50 - 137.8, 0.05);
-  EXPECT_NEAR(Observer(camera.get()).z, 112.5, 0.05);
+  EXPECT_NEAR(Observer(camera.get()).X, 50 - 137.8, 0.05);
+  EXPECT_NEAR(Observer(camera.get()).Z, 112.5, 0.05);
   EXPECT_NEAR(Azimuth(camera.get()), 225, 1e-9);
   EXPECT_NEAR(Inclination(camera.get()), 30, 1e-9);
   VARIANT_BOOL defined = VARIANT_FALSE;
@@ -44,16 +43,16 @@ TEST_F(CameraZoomTest, DefaultViewResetsRollAndFieldAngle) {
   EXPECT_EQ(value, 0.0);
   EXPECT_EQ(camera->GetViewFieldAngle(&value), S_OK);
   EXPECT_EQ(value, 55.0);
-  const Xyz up = Up(camera.get());
-  EXPECT_NEAR(up.z, std::cos(kPi / 6), 1e-12);  // level up vector of a 30 degree view
-  EXPECT_NEAR(std::hypot(up.x, up.y), 0.5, 1e-12);
+  const WKSPointZ up = Up(camera.get());
+  EXPECT_NEAR(up.Z, std::cos(std::numbers::pi / 6), 1e-12);  // level up vector of a 30 degree view
+  EXPECT_NEAR(std::hypot(up.X, up.Y), 0.5, 1e-12);
 }
 
 TEST_F(CameraZoomTest, DefaultViewOfASinglePoint) {
   ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(10, 10, 10, 10, 10, 10).get()), S_OK);
   ExpectNear({10, 10, 10}, Target(camera.get()), 0);
   const double r = std::sqrt(3.0) * 1.0001 * 1.2;
-  EXPECT_NEAR(Distance(camera.get()), r / std::sin(27.5 * kPi / 180), 1e-9);
+  EXPECT_NEAR(Distance(camera.get()), r / std::sin(27.5 * std::numbers::pi / 180), 1e-9);
 }
 
 // Extents of several shapes: the framed radius is half the widened box's diagonal plus 20%.
@@ -72,7 +71,7 @@ TEST_F(CameraZoomTest, FlatSidesAreWidenedBeforeFraming) {
     ComPtr<ICamera3> c = NewCamera();
     ASSERT_EQ(c->ZoomToExtent(MakeEnvelope(k.xmin, k.ymin, k.zmin, k.xmax, k.ymax, k.zmax).get()),
               S_OK);
-    EXPECT_NEAR(Distance(c.get()), k.radius / std::sin(27.5 * kPi / 180), 1e-9)
+    EXPECT_NEAR(Distance(c.get()), k.radius / std::sin(27.5 * std::numbers::pi / 180), 1e-9)
         << k.xmin << " " << k.ymin << " " << k.xmax << " " << k.ymax;
   }
 }
@@ -89,7 +88,7 @@ TEST_F(CameraZoomTest, NoOrAnEmptyExtentEmptiesTheTarget) {
   for (bool useEmpty : {false, true}) {
     ComPtr<ICamera3> c = NewCamera();
     ASSERT_EQ(c->ZoomToExtent(MakeEnvelope(0, 0, 0, 10, 10, 10).get()), S_OK);
-    const Xyz observer = Observer(c.get());
+    const WKSPointZ observer = Observer(c.get());
     ComPtr<IGeoEnvelope> empty = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
     ASSERT_EQ(c->ZoomToExtent(useEmpty ? empty.get() : nullptr), S_OK);
     VARIANT_BOOL defined = VARIANT_TRUE;

@@ -1,7 +1,7 @@
 // Numbers that are not finite, and extreme integers, handed to the projection, stereo and
 // ortho operations: nothing crashes, refused values change nothing, and where the camera
 // fits the view to the scene itself, what reaches OpenGL is finite.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 

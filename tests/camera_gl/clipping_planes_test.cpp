@@ -1,7 +1,7 @@
 // Near and far planes fitted to the scene: the depth range of an extent or a sphere along
 // the line of sight, the ratio R and maximum near distance M from the registry, and the
 // keep-near-plane flag with its latch.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 

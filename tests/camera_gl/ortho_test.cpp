@@ -1,6 +1,6 @@
 // The orthographic top view: base, working and displayed extents, the ortho scale, the
 // operations that read and set the displayed box, and the projection OpenGL receives.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 
@@ -12,21 +12,19 @@ namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
-struct Rect {
-  double xmin, ymin, xmax, ymax;
-};
+using test_support::RectBox;
 
-// W widened on one axis to the viewport's aspect: sx = w / W, sy = h / H.
-Rect Fitted(Rect r, double viewportWidth, double viewportHeight) {
+// W (an x-y rectangle) widened on one axis to the viewport's aspect: sx = w / W, sy = h / H.
+BoundingBox Fitted(BoundingBox r, double viewportWidth, double viewportHeight) {
   const double w = r.xmax - r.xmin, h = r.ymax - r.ymin;
   const double sx = w / viewportWidth, sy = h / viewportHeight;
   if (sx > sy) {
     const double e = (sx / sy - 1) * h * 0.5;
-    return {r.xmin, r.ymin - e, r.xmax, r.ymax + e};
+    return RectBox(r.xmin, r.ymin - e, r.xmax, r.ymax + e);
   }
   if (sy > sx) {
     const double e = (sy / sx - 1) * w * 0.5;
-    return {r.xmin - e, r.ymin, r.xmax + e, r.ymax};
+    return RectBox(r.xmin - e, r.ymin, r.xmax + e, r.ymax);
   }
   return r;
 }
@@ -44,27 +42,15 @@ class OrthoTest : public GlCameraTest {
     ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
     ASSERT_EQ(camera->SetViewport(0, 0, 800, 600), S_OK);
   }
-  Box Displayed() {
-    ComPtr<IGeoEnvelope> d;
-    EXPECT_EQ(camera->GetOrthoExtent(d.put()), S_OK);
-    return d ? BoxOf(d.get()) : Box{};
-  }
+  BoundingBox Displayed() { return test_support::OrthoExtent(camera.get()); }
   double Scale() {
     double s = -1;
     EXPECT_EQ(camera->GetOrthoScale(&s), S_OK);
     return s;
   }
-  Vec3 Centre() {
-    ComPtr<IGeoPoint> p;
-    EXPECT_EQ(camera->GetObserver(p.put()), S_OK);
-    Vec3 c{0, 0, 0};
-    if (p) {
-      p->QueryCoords(&c.x, &c.y);
-      p->GetZ(&c.z);
-    }
-    return c;
-  }
-  Matrix ExpectedProjection(Rect d, double zTop, double depth, WKSPointZ g = {0, 0, 0}) {
+  // The observer, over the centre of the view.
+  WKSPointZ Centre() { return test_support::Observer(camera.get()); }
+  Matrix ExpectedProjection(const BoundingBox& d, double zTop, double depth, WKSPointZ g = {0, 0, 0}) {
     return Multiply(Ortho(d.xmin - g.X, d.xmax - g.X, d.ymin - g.Y, d.ymax - g.Y, 0 - g.Z,
                           depth - g.Z),
                     Translation(0, 0, -zTop));
@@ -72,16 +58,14 @@ class OrthoTest : public GlCameraTest {
   ComPtr<IGeoEnvelope> scene;
 };
 
-void ExpectRectNear(Rect expected, const Box& actual, double tolerance = 1e-9) {
-  EXPECT_NEAR(actual.xmin, expected.xmin, tolerance);
-  EXPECT_NEAR(actual.ymin, expected.ymin, tolerance);
-  EXPECT_NEAR(actual.xmax, expected.xmax, tolerance);
-  EXPECT_NEAR(actual.ymax, expected.ymax, tolerance);
+void ExpectRectNear(const BoundingBox& expected, const BoundingBox& actual,
+                    double tolerance = 1e-9) {
+  test_support::ExpectRectNear(expected, actual, tolerance);
 }
 
 TEST_F(OrthoTest, NewViewHasScaleOneAndNoExtent) {
   EXPECT_EQ(Scale(), 1.0);
-  const Box d = Displayed();
+  const BoundingBox d = Displayed();
   EXPECT_EQ(d.xmin, 0);
   EXPECT_EQ(d.xmax, 0);
   VARIANT_BOOL defined = VARIANT_TRUE;
@@ -93,8 +77,8 @@ TEST_F(OrthoTest, NewViewHasScaleOneAndNoExtent) {
 // D = [-16.67, 116.67] x [0, 100] and s = 6.
 TEST_F(OrthoTest, ZoomToExtentThenViewportFitsTheDisplayedExtent) {
   ASSERT_EQ(camera->ZoomToExtent(scene.get()), S_OK);
-  Box d = Displayed();
-  ExpectRectNear({0, 0, 100, 100}, d, 0);  // as the scene stands, not yet fitted
+  BoundingBox d = Displayed();
+  ExpectRectNear(RectBox(0, 0, 100, 100), d, 0);  // as the scene stands, not yet fitted
   EXPECT_EQ(d.zmin, 0);
   EXPECT_EQ(d.zmax, 10);
   EXPECT_EQ(Scale(), 6);
@@ -108,7 +92,7 @@ TEST_F(OrthoTest, ZoomToExtentThenViewportFitsTheDisplayedExtent) {
     SCOPED_TRACE(c.width);
     ASSERT_EQ(camera->SetViewport(0, 0, c.width, c.height), S_OK);
     d = Displayed();
-    ExpectRectNear(Fitted({0, 0, 100, 100}, c.width, c.height), d);
+    ExpectRectNear(Fitted(RectBox(0, 0, 100, 100), c.width, c.height), d);
     EXPECT_EQ(d.zmax, 10);
     EXPECT_DOUBLE_EQ(Scale(), c.scale);
   }
@@ -127,11 +111,11 @@ TEST_F(OrthoTest, ComputeOrthoExtentMeasuresDepthFromTheTop) {
   ASSERT_EQ(camera->ComputeOrthoExtent(MakeEnvelope(0, 0, 2, 100, 100, 12).get(), view.get(), &s),
             S_OK);
   EXPECT_EQ(s, 6);
-  const Box v = BoxOf(view.get());
-  ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), v);
+  const BoundingBox v = BoxOf(view.get());
+  ExpectRectNear(Fitted(RectBox(0, 0, 100, 100), 800, 600), v);
   EXPECT_EQ(v.zmin, 0);
   EXPECT_EQ(v.zmax, 12.0 - 2.0 + 0.1);
-  const Box d = Displayed();
+  const BoundingBox d = Displayed();
   EXPECT_EQ(d.zmin, 2);
   EXPECT_EQ(d.zmax, 12);
 }
@@ -145,10 +129,10 @@ TEST_F(OrthoTest, FlatSceneGetsTheEpsilon) {
     double s = 0;
     ASSERT_EQ(camera->ComputeOrthoExtent(MakeEnvelope(0, 0, z, 100, 100, z).get(), view.get(), &s),
               S_OK);
-    const Box v = BoxOf(view.get());
+    const BoundingBox v = BoxOf(view.get());
     EXPECT_EQ(v.zmin, 0);
     EXPECT_EQ(v.zmax, (z + kEpsilon) - z + 0.1);
-    const Box d = Displayed();
+    const BoundingBox d = Displayed();
     EXPECT_EQ(d.zmin, z);
     EXPECT_EQ(d.zmax, z);
   }
@@ -160,7 +144,7 @@ TEST_F(OrthoTest, ProjectionIsTheViewBoxLessTheOriginOverTheTop) {
   LoadMatrix(GL_MODELVIEW, Sentinel());
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
   EXPECT_EQ(MatrixMode(), GL_PROJECTION);
-  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
+  const BoundingBox d = Fitted(RectBox(0, 0, 100, 100), 800, 600);
   EXPECT_TRUE(MatricesNear(ExpectedProjection(d, 10, 10.1, origin), ProjectionMatrix()));
   EXPECT_EQ(Viewport(), (ViewportBox{0, 0, 800, 600}));
   EXPECT_EQ(camera->ApplyModelView(), S_OK);
@@ -175,7 +159,7 @@ TEST_F(OrthoTest, ApplyProjectionMultipliesAndSetsTheViewport) {
   glMatrixMode(GL_PROJECTION);
   ASSERT_EQ(camera->ApplyProjection(scene.get(), &origin), S_OK);
   EXPECT_EQ(MatrixMode(), GL_PROJECTION);
-  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
+  const BoundingBox d = Fitted(RectBox(0, 0, 100, 100), 800, 600);
   EXPECT_TRUE(
       MatricesNear(Multiply(Sentinel(), ExpectedProjection(d, 10, 10.1)), ProjectionMatrix()));
   EXPECT_EQ(Viewport(), (ViewportBox{11, 12, 800, 600}));
@@ -184,36 +168,36 @@ TEST_F(OrthoTest, ApplyProjectionMultipliesAndSetsTheViewport) {
 // Half the displayed width about the same centre: zoom halves, pan stays, s doubles.
 TEST_F(OrthoTest, SetOrthoExtentOfHalfTheWidthHalvesTheZoom) {
   ZoomAndFit();
-  const Rect before = Fitted({0, 0, 100, 100}, 800, 600);
+  const BoundingBox before = Fitted(RectBox(0, 0, 100, 100), 800, 600);
   const double quarterWidth = (before.xmax - before.xmin) / 4;
-  const Rect half{50 - quarterWidth, 25, 50 + quarterWidth, 75};
+  const BoundingBox half = RectBox(50 - quarterWidth, 25, 50 + quarterWidth, 75);
   ASSERT_EQ(camera->SetOrthoExtent(MakeEnvelope(half.xmin, half.ymin, 1, half.xmax, half.ymax, 9)
                                        .get()),
             S_OK);
   EXPECT_NEAR(Scale(), 12, 1e-9);
   ExpectRectNear(half, Displayed(), 1e-9);
-  const Vec3 c = Centre();
-  EXPECT_NEAR(c.x, 50, 1e-9);
-  EXPECT_NEAR(c.y, 50, 1e-9);
+  const WKSPointZ c = Centre();
+  EXPECT_NEAR(c.X, 50, 1e-9);
+  EXPECT_NEAR(c.Y, 50, 1e-9);
   // The projection keeps the zoomed base extent: W = [25, 75] x [25, 75].
   WKSPointZ origin{0, 0, 0};
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
-  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted({25, 25, 75, 75}, 800, 600), 10, 10.1),
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted(RectBox(25, 25, 75, 75), 800, 600), 10, 10.1),
                            ProjectionMatrix()));
 }
 
 TEST_F(OrthoTest, SetOrthoExtentMovesThePanToTheBoxCentre) {
   ZoomAndFit();
-  const Rect d = Fitted({0, 0, 100, 100}, 800, 600);
-  const Rect moved{d.xmin + 10, d.ymin - 5, d.xmax + 10, d.ymax - 5};
+  const BoundingBox d = Fitted(RectBox(0, 0, 100, 100), 800, 600);
+  const BoundingBox moved = RectBox(d.xmin + 10, d.ymin - 5, d.xmax + 10, d.ymax - 5);
   ASSERT_EQ(camera->SetOrthoExtent(
                 MakeEnvelope(moved.xmin, moved.ymin, 0, moved.xmax, moved.ymax, 10).get()),
             S_OK);
   EXPECT_NEAR(Scale(), 6, 1e-9);
-  const Vec3 c = Centre();
-  EXPECT_NEAR(c.x, 60, 1e-9);
-  EXPECT_NEAR(c.y, 45, 1e-9);
-  EXPECT_EQ(c.z, 0);
+  const WKSPointZ c = Centre();
+  EXPECT_NEAR(c.X, 60, 1e-9);
+  EXPECT_NEAR(c.Y, 45, 1e-9);
+  EXPECT_EQ(c.Z, 0);
   ExpectRectNear(moved, Displayed(), 1e-9);
 }
 
@@ -224,7 +208,7 @@ TEST_F(OrthoTest, BaseExtentFollowsTheSceneUntilSetOrthoExtent) {
   WKSPointZ origin{0, 0, 0};
   ComPtr<IGeoEnvelope> larger = MakeEnvelope(0, 0, 0, 200, 200, 10);
   ASSERT_EQ(camera->SetupProjection(larger.get(), &origin), S_OK);
-  const Rect d = Fitted({0, 0, 200, 200}, 800, 600);
+  const BoundingBox d = Fitted(RectBox(0, 0, 200, 200), 800, 600);
   const Matrix followed = ExpectedProjection(d, 10, 10.1);
   EXPECT_TRUE(MatricesNear(followed, ProjectionMatrix()));
   EXPECT_DOUBLE_EQ(Scale(), 3);
@@ -241,14 +225,14 @@ TEST_F(OrthoTest, BaseExtentFollowsTheSceneUntilSetOrthoExtent) {
 // In this mode the observer (or target) moves the centre of the view through the pan.
 TEST_F(OrthoTest, SetObserverPansTheView) {
   ZoomAndFit();
-  EXPECT_DOUBLE_EQ(Centre().x, 50);
+  EXPECT_DOUBLE_EQ(Centre().X, 50);
   ASSERT_EQ(camera->SetObserver(MakePoint(60, 40, 999).get()), S_OK);
-  const Vec3 c = Centre();
-  EXPECT_DOUBLE_EQ(c.x, 60);
-  EXPECT_DOUBLE_EQ(c.y, 40);
-  ExpectRectNear(Fitted({10, -10, 110, 90}, 800, 600), Displayed());
+  const WKSPointZ c = Centre();
+  EXPECT_DOUBLE_EQ(c.X, 60);
+  EXPECT_DOUBLE_EQ(c.Y, 40);
+  ExpectRectNear(Fitted(RectBox(10, -10, 110, 90), 800, 600), Displayed());
   ASSERT_EQ(camera->SetTarget(MakePoint(50, 50, 0).get()), S_OK);
-  ExpectRectNear(Fitted({0, 0, 100, 100}, 800, 600), Displayed());
+  ExpectRectNear(Fitted(RectBox(0, 0, 100, 100), 800, 600), Displayed());
 }
 
 // A view that was never given an extent has nothing to show: the projection stays the
@@ -264,12 +248,12 @@ TEST_F(OrthoTest, UndefinedViewLeavesTheIdentity) {
 TEST_F(OrthoTest, LineSceneGetsAFiniteView) {
   scene = MakeEnvelope(0, 5, 0, 100, 5, 0);
   ZoomAndFit();
-  const Box d = Displayed();
-  ExpectRectNear({0, 5 - 37.5, 100, 5 + 37.5}, d, 1e-9);
+  const BoundingBox d = Displayed();
+  ExpectRectNear(RectBox(0, 5 - 37.5, 100, 5 + 37.5), d, 1e-9);
   EXPECT_DOUBLE_EQ(Scale(), 8);
   WKSPointZ origin{0, 0, 0};
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
-  EXPECT_TRUE(MatricesNear(ExpectedProjection({0, -32.5, 100, 42.5}, 0, kEpsilon + 0.1),
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(RectBox(0, -32.5, 100, 42.5), 0, kEpsilon + 0.1),
                            ProjectionMatrix()));
 }
 
@@ -279,7 +263,7 @@ TEST_F(OrthoTest, SceneWithoutHeightsLiesAtZero) {
   ZoomAndFit();
   WKSPointZ origin{0, 0, 0};
   ASSERT_EQ(camera->SetupProjection(scene.get(), &origin), S_OK);
-  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted({0, 0, 100, 100}, 800, 600), 0,
+  EXPECT_TRUE(MatricesNear(ExpectedProjection(Fitted(RectBox(0, 0, 100, 100), 800, 600), 0,
                                               kEpsilon + 0.1),
                            ProjectionMatrix()));
 }
@@ -290,12 +274,12 @@ TEST_F(OrthoTest, ViewportWithoutWidthKeepsAUsableScale) {
   ZoomAndFit();
   ASSERT_EQ(camera->SetViewport(0, 0, 0, 600), S_OK);
   EXPECT_EQ(Scale(), 1);
-  ExpectRectNear({0, 0, 100, 100}, Displayed(), 0);
+  ExpectRectNear(RectBox(0, 0, 100, 100), Displayed(), 0);
 }
 
 TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
   ZoomAndFit();
-  const Box before = Displayed();
+  const BoundingBox before = Displayed();
   ComPtr<IGeoEnvelope> empty = MakeEnvelope(0, 0, 0, 1, 1, 1);
   empty->SetEmpty();
   EXPECT_EQ(camera->SetOrthoExtent(nullptr), E_INVALIDARG);
@@ -303,8 +287,8 @@ TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(20, 0, 0, 20, 100, 0).get()), E_INVALIDARG);
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, INFINITY, 100, 0).get()), E_INVALIDARG);
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(NAN, 0, 0, 10, 100, 0).get()), E_INVALIDARG);
-  const Box after = Displayed();
-  ExpectRectNear({before.xmin, before.ymin, before.xmax, before.ymax}, after, 0);
+  const BoundingBox after = Displayed();
+  ExpectRectNear(before, after, 0);
   EXPECT_EQ(Scale(), 6);
   // The projection still follows the scene.
   WKSPointZ origin{0, 0, 0};
@@ -316,8 +300,8 @@ TEST_F(OrthoTest, SetOrthoExtentRefusesBoxesWithoutWidth) {
 TEST_F(OrthoTest, SetOrthoExtentWithoutDisplayedWidthChangesNothing) {
   EXPECT_EQ(camera->SetOrthoExtent(MakeEnvelope(0, 0, 0, 10, 10, 0).get()), S_FALSE);
   EXPECT_EQ(Scale(), 1);
-  const Box d = Displayed();
-  ExpectRectNear({0, 0, 0, 0}, d, 0);
+  const BoundingBox d = Displayed();
+  ExpectRectNear(RectBox(0, 0, 0, 0), d, 0);
 }
 
 TEST_F(OrthoTest, NullArgumentsAreRefused) {

@@ -1,6 +1,6 @@
 // The model-view matrix, the perspective projection and the viewport as OpenGL holds
 // them after the camera's calls, and the calls that must leave OpenGL alone.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 
@@ -14,14 +14,6 @@ double VerticalAngle(double viewFieldAngle, double width, double height) {
   return std::atan(height / std::sqrt(width * width + height * height) *
                    std::tan(viewFieldAngle * 0.008726647)) *
          114.591559025;
-}
-
-Vec3 UpOf(ICamera3* camera) {
-  ComPtr<IGeoVector3D> up;
-  EXPECT_EQ(camera->GetUpDirection(up.put()), S_OK);
-  Vec3 v{0, 0, 0};
-  if (up) up->QueryComponents(&v.x, &v.y, &v.z);
-  return v;
 }
 
 // Observer south of and above the target, up direction from the orientation model.
@@ -76,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModelViewTable, ::testing::ValuesIn(kModelViewCa
 
 TEST_F(GlCameraTest, ModelViewLooksFromObserverToTarget) {
   PlaceObliquely(camera.get());
-  const Vec3 up = UpOf(camera.get());
+  const WKSPointZ up = test_support::Up(camera.get());
   LoadMatrix(GL_MODELVIEW, Sentinel());
   EXPECT_EQ(camera->ApplyModelView(), S_OK);
   EXPECT_TRUE(MatricesNear(LookAt({10, -90, 100}, {10, 10, 0}, up), ModelViewMatrix()));
@@ -91,7 +83,7 @@ TEST_F(GlCameraTest, ModelViewUsesTheStoredUpDirection) {
 
 TEST_F(GlCameraTest, ModelViewSubtractsTheLocalOrigin) {
   PlaceObliquely(camera.get());
-  const Vec3 up = UpOf(camera.get());
+  const WKSPointZ up = test_support::Up(camera.get());
   ASSERT_EQ(camera->SetLocalOrigin(1000, -2000, 30), S_OK);
   EXPECT_EQ(camera->ApplyModelView(), S_OK);
   EXPECT_TRUE(
@@ -136,9 +128,9 @@ TEST_F(GlCameraTest, SetupProjectionLoadsThePerspectiveAndTheViewport) {
 TEST_F(GlCameraTest, SetupProjectionRecomputesAZeroUpDirection) {
   PlaceCamera(camera.get(), {0, -1, 1}, {0, 0, 0}, {0, 0, 0});
   ASSERT_EQ(camera->SetupProjection(MakeEnvelope(-1, -1, -1, 1, 1, 1).get(), nullptr), S_OK);
-  const Vec3 up = UpOf(camera.get());
-  EXPECT_NEAR(up.y, std::sqrt(0.5), 1e-12);
-  EXPECT_NEAR(up.z, std::sqrt(0.5), 1e-12);
+  const WKSPointZ up = test_support::Up(camera.get());
+  EXPECT_NEAR(up.Y, std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(up.Z, std::sqrt(0.5), 1e-12);
 }
 
 // ApplyProjection multiplies onto whatever matrix is current and leaves the viewport.

@@ -1,10 +1,11 @@
 // Stereo pairs: the settings, the off-axis frustum and eye offset of each eye, and the
 // side-by-side viewport split.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 
 namespace camera_gl_test {
@@ -32,7 +33,7 @@ struct EyeFrustum {
 };
 EyeFrustum ExpectedFrustum(double separationFactor, double parallax, bool leftEye,
                            double aspect) {
-  const double t = std::tan(40 * M_PI / 360);
+  const double t = std::tan(40 * std::numbers::pi / 360);
   const double sep = 100 * t * 0.03 * separationFactor;
   double shift = (sep * 1 / 100) * ((parallax - 10) / 10);
   if (leftEye) shift = -shift;
@@ -163,7 +164,7 @@ TEST_F(StereoTest, EyeOffsetFollowsTheLastProjectionCall) {
             S_OK);
   const double fovy =
       std::atan(600.0 / 1000 * std::tan(55 * 0.008726647)) * 114.591559025;
-  const double t = std::tan(fovy * M_PI / 360);
+  const double t = std::tan(fovy * std::numbers::pi / 360);
   const double sep = 100 * t * 0.03 * 2;
   const double n = 40 / 1.01, f = 160 * 1.01, w = t * n * 800 / 600;
   EXPECT_TRUE(MatricesNear(Frustum(-w, w, -t * n, t * n, n, f), ProjectionMatrix()));
@@ -235,7 +236,7 @@ TEST_F(StereoTest, NoDistanceGivesNoShift) {
   ASSERT_EQ(camera->SetStereoMode(2), S_OK);
   ASSERT_EQ(stereo->SetStereoParallax(0), S_OK);
   ASSERT_EQ(camera->SetupPerspective(1, 1000, 40, 1.5), S_OK);
-  const double t = std::tan(40 * M_PI / 360);
+  const double t = std::tan(40 * std::numbers::pi / 360);
   EXPECT_TRUE(MatricesNear(Frustum(-t * 1.5, t * 1.5, -t, t, 1, 1000), ProjectionMatrix()));
 }
 

@@ -3,6 +3,7 @@
 #include "camera/ortho_math.h"
 
 #include "number_checks.h"
+#include "support/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +15,42 @@ namespace {
 using stratix::ortho_math::FitToViewport;
 using stratix::ortho_math::kFlatSceneEpsilon;
 using stratix::ortho_math::PixelsPerUnit;
-using stratix::ortho_math::Rect;
+using test_support::RectBox;
 using stratix::ortho_math::ViewBoxDepth;
 
 constexpr double kTight = 1e-9;
 
 struct FitCase {
   const char* what;
-  Rect given;
+  BoundingBox given;
   LONG width, height;
-  Rect fitted;
+  BoundingBox fitted;
 };
 
 TEST(FitToViewport, WidensOneAxisToTheViewportsAspect) {
   const double third = 100.0 / 6;  // (800/600 - 1) * 100 / 2
   const FitCase cases[] = {
-      {"wider viewport widens x", {0, 0, 100, 100}, 800, 600, {-third, 0, 100 + third, 100}},
-      {"taller viewport widens y", {0, 0, 100, 100}, 600, 800, {0, -third, 100, 100 + third}},
-      {"same aspect", {10, 20, 90, 80}, 400, 300, {10, 20, 90, 80}},
-      {"off-centre keeps its centre", {100, 200, 300, 300}, 100, 100, {100, 150, 300, 350}},
+      {"wider viewport widens x", RectBox(0, 0, 100, 100), 800, 600,
+        RectBox(-third, 0, 100 + third, 100)},
+      {"taller viewport widens y", RectBox(0, 0, 100, 100), 600, 800,
+        RectBox(0, -third, 100, 100 + third)},
+      {"same aspect", RectBox(10, 20, 90, 80), 400, 300, RectBox(10, 20, 90, 80)},
+      {"off-centre keeps its centre", RectBox(100, 200, 300, 300), 100, 100,
+        RectBox(100, 150, 300, 350)},
       // No height (or no width): the other form of the same widening.
-      {"height 0", {0, 5, 100, 5}, 800, 600, {0, 5 - 37.5, 100, 5 + 37.5}},
-      {"width 0", {5, 0, 5, 100}, 800, 600, {5 - 200.0 / 3, 0, 5 + 200.0 / 3, 100}},
+      {"height 0", RectBox(0, 5, 100, 5), 800, 600, RectBox(0, 5 - 37.5, 100, 5 + 37.5)},
+      {"width 0", RectBox(5, 0, 5, 100), 800, 600, RectBox(5 - 200.0 / 3, 0, 5 + 200.0 / 3, 100)},
       // Nothing to fit: unchanged.
-      {"a point", {3, 4, 3, 4}, 800, 600, {3, 4, 3, 4}},
-      {"viewport width 0", {0, 0, 100, 50}, 0, 600, {0, 0, 100, 50}},
-      {"viewport height 0", {0, 0, 100, 50}, 800, 0, {0, 0, 100, 50}},
-      {"negative viewport", {0, 0, 100, 50}, -800, -600, {0, 0, 100, 50}},
-      {"NaN bound", {0, 0, kNaN, 50}, 800, 600, {0, 0, kNaN, 50}},
+      {"a point", RectBox(3, 4, 3, 4), 800, 600, RectBox(3, 4, 3, 4)},
+      {"viewport width 0", RectBox(0, 0, 100, 50), 0, 600, RectBox(0, 0, 100, 50)},
+      {"viewport height 0", RectBox(0, 0, 100, 50), 800, 0, RectBox(0, 0, 100, 50)},
+      {"negative viewport", RectBox(0, 0, 100, 50), -800, -600, RectBox(0, 0, 100, 50)},
+      {"NaN bound", RectBox(0, 0, kNaN, 50), 800, 600, RectBox(0, 0, kNaN, 50)},
       // An infinite side makes the other infinite too.
-      {"infinite width", {-kInf, 0, kInf, 100}, 800, 600, {-kInf, -kInf, kInf, kInf}},
+      {"infinite width", RectBox(-kInf, 0, kInf, 100), 800, 600, RectBox(-kInf, -kInf, kInf, kInf)},
   };
   for (const FitCase& c : cases) {
-    const Rect r = FitToViewport(c.given, c.width, c.height);
+    const BoundingBox r = FitToViewport(c.given, c.width, c.height);
     EXPECT_TRUE(SameNumber(c.fitted.xmin, r.xmin, kTight)) << c.what;
     EXPECT_TRUE(SameNumber(c.fitted.ymin, r.ymin, kTight)) << c.what;
     EXPECT_TRUE(SameNumber(c.fitted.xmax, r.xmax, kTight)) << c.what;
@@ -57,11 +61,12 @@ TEST(FitToViewport, WidensOneAxisToTheViewportsAspect) {
 // The fitted rectangle contains the given one and has the viewport's aspect exactly enough
 // for the pixels to be square.
 TEST(FitToViewport, ResultHasTheViewportsAspect) {
-  const Rect rects[] = {{0, 0, 1, 1000}, {-5e6, 2, 5e6, 3}, {0.25, 0.5, 0.75, 0.5000001}};
+  const BoundingBox rects[] = {RectBox(0, 0, 1, 1000), RectBox(-5e6, 2, 5e6, 3),
+                               RectBox(0.25, 0.5, 0.75, 0.5000001)};
   const LONG viewports[][2] = {{1920, 1080}, {1, 1000}, {333, 77}};
-  for (const Rect& given : rects) {
+  for (const BoundingBox& given : rects) {
     for (const auto& v : viewports) {
-      const Rect r = FitToViewport(given, v[0], v[1]);
+      const BoundingBox r = FitToViewport(given, v[0], v[1]);
       const double aspect = (r.xmax - r.xmin) / (r.ymax - r.ymin);
       EXPECT_NEAR(aspect / (double(v[0]) / v[1]), 1, 1e-9) << v[0] << " x " << v[1];
       EXPECT_TRUE(r.xmin <= given.xmin && r.ymin <= given.ymin && r.xmax >= given.xmax &&

@@ -1,6 +1,6 @@
 // Pick rays: the direction through a pixel (perspective and ortho), through a point
 // given in pixels, and the ray with its origin.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include "obcore/obcore.h"
 
@@ -138,7 +138,7 @@ TEST_F(RayTest, PerspectiveRayStartsAtTheObserver) {
   ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 20).get()), S_OK);
   ComPtr<IGeoRay> ray;
   ASSERT_EQ(camera->GetRay(123, 456, ray.put()), S_OK);
-  ExpectSame(ObserverOf(camera.get()), OriginOf(ray.get()));
+  ExpectSame(ObserverPoint(camera.get()), OriginOf(ray.get()));
   ExpectSame(RayDirection(camera.get(), 123, 456), VectorOf(ray.get()));
   EXPECT_EQ(camera->GetRay(0, 0, nullptr), E_POINTER);
 }

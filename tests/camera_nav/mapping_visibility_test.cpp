@@ -1,7 +1,8 @@
 // Visibility of spheres and boxes, and distances from the eye.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -17,7 +18,7 @@ struct SphereCase {
 };
 
 // The eye at the origin looking along +y with a view field angle of 90 (half-angle 45).
-const double kS10 = std::sin(10 * kPi / 180);
+const double kS10 = std::sin(10 * std::numbers::pi / 180);
 const SphereCase kSphereCases[] = {
     {"eye inside, behind", {0, -5, 0}, 10, true, 0},
     {"eye on the surface", {0, -10, 0}, 10, true, 0},
@@ -27,13 +28,20 @@ const SphereCase kSphereCases[] = {
     {"radius 0 ahead", {0, 50, 0}, 0, true, 50},
     {"radius 0 behind", {0, -50, 0}, 0, false, 50},
     // 50 degrees off the axis: outside the 45 degree cone unless the sphere reaches in.
-    {"point outside the cone", {100 * std::sin(50 * kPi / 180), 100 * std::cos(50 * kPi / 180), 0},
-     0, false, 100},
+    {"point outside the cone",
+     {100 * std::sin(50 * std::numbers::pi / 180), 100 * std::cos(50 * std::numbers::pi / 180), 0},
+     0,
+     false,
+     100},
     {"sphere reaching into the cone",
-     {100 * std::sin(50 * kPi / 180), 100 * std::cos(50 * kPi / 180), 0}, 100 * kS10, true,
+     {100 * std::sin(50 * std::numbers::pi / 180), 100 * std::cos(50 * std::numbers::pi / 180), 0},
+     100 * kS10,
+     true,
      100 - 100 * kS10},
     {"sphere just short of the cone",
-     {0, 100 * std::cos(60 * kPi / 180), 100 * std::sin(60 * kPi / 180)}, 100 * kS10, false,
+     {0, 100 * std::cos(60 * std::numbers::pi / 180), 100 * std::sin(60 * std::numbers::pi / 180)},
+     100 * kS10,
+     false,
      100 - 100 * kS10},
 };
 

@@ -1,5 +1,5 @@
 // Orbiting about the target (clamped or over the poles) and rotating the azimuth.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
 
@@ -58,35 +58,35 @@ TEST_F(OrbitTest, OrbitCases) {
     EXPECT_NEAR(Roll(c.get()), k.roll, 1e-9);
     EXPECT_NEAR(Inclination(c.get()), k.inclination, 1e-9);
     EXPECT_NEAR(Distance(c.get()), k.distance, 1e-9);
-    ExpectSame({5, 5, 5}, TargetOf(c.get()));
+    ExpectSame({5, 5, 5}, TargetPoint(c.get()));
   }
 }
 
 // Orbit leaves the up direction to the caller's Recalculate.
 TEST_F(OrbitTest, UpDirectionFollowsOnlyAtRecalculate) {
   Orbitable(camera.get(), 80);
-  const WKSPointZ before = UpOf(camera.get());
+  const WKSPointZ before = Up(camera.get());
   ASSERT_EQ(camera->Orbit(1, 0, 20, VARIANT_FALSE), S_OK);
-  ExpectSame(before, UpOf(camera.get()));
+  ExpectSame(before, Up(camera.get()));
   ASSERT_EQ(camera->Recalculate(), S_OK);
-  EXPECT_LT(UpOf(camera.get()).Z, 0);  // rolled by 180 over the pole
+  EXPECT_LT(Up(camera.get()).Z, 0);  // rolled by 180 over the pole
 }
 
 TEST_F(OrbitTest, OrbitNeedsObserverAndTarget) {
   EXPECT_EQ(camera->Orbit(2, 10, 10, VARIANT_TRUE), E_FAIL);
   ASSERT_EQ(camera->SetObserver(MakePoint(0, -10, 0).get()), S_OK);
   EXPECT_EQ(camera->Orbit(2, 10, 10, VARIANT_TRUE), E_FAIL);
-  ExpectSame({0, -10, 0}, ObserverOf(camera.get()));
+  ExpectSame({0, -10, 0}, ObserverPoint(camera.get()));
 }
 
 TEST_F(OrbitTest, OrbitRefusesValuesThatAreNotFinite) {
   Orbitable(camera.get(), 40);
-  const WKSPointZ observer = ObserverOf(camera.get());
+  const WKSPointZ observer = ObserverPoint(camera.get());
   const double nan = std::nan("");
   EXPECT_EQ(camera->Orbit(nan, 0, 0, VARIANT_TRUE), E_INVALIDARG);
   EXPECT_EQ(camera->Orbit(1, INFINITY, 0, VARIANT_TRUE), E_INVALIDARG);
   EXPECT_EQ(camera->Orbit(1, 0, nan, VARIANT_FALSE), E_INVALIDARG);
-  ExpectSame(observer, ObserverOf(camera.get()));
+  ExpectSame(observer, ObserverPoint(camera.get()));
 }
 
 // Observer on the target: no inclination to tilt from.

@@ -1,7 +1,8 @@
 // Zooming into a rubber-band rectangle given in viewport pixels.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -11,7 +12,7 @@ using RectangleTest = CameraTest;
 WKSPointZ Unit(const WKSPointZ& v) { return (1 / std::sqrt(Dot(v, v))) * v; }
 
 double AngleDegrees(const WKSPointZ& a, const WKSPointZ& b) {
-  return std::acos(Dot(Unit(a), Unit(b))) * 180 / kPi;
+  return std::acos(Dot(Unit(a), Unit(b))) * 180 / std::numbers::pi;
 }
 
 // 800 x 600, 90 degrees, looking along +y: pixel (x, y) has the ray (x - 400, 500, 300 - y).
@@ -33,12 +34,12 @@ TEST_F(RectangleTest, ZoomsOntoTheRectanglesCentreRay) {
     ASSERT_EQ(c->ZoomToRectangle(MakeRect(k.xmin, k.ymin, k.xmax, k.ymax).get()), S_OK);
     const WKSPointZ centre = PinholeRay(k.cx, k.cy);
     const WKSPointZ corner = PinholeRay(LONG(k.xmin), LONG(k.ymin));
-    ExpectSame({0, 0, 0}, ObserverOf(c.get()));
-    ExpectNear(100 * Unit(centre), TargetOf(c.get()), 1e-9);
+    ExpectSame({0, 0, 0}, ObserverPoint(c.get()));
+    ExpectNear(100 * Unit(centre), TargetPoint(c.get()), 1e-9);
     EXPECT_NEAR(Distance(c.get()), 100, 1e-12);
     EXPECT_NEAR(ViewAngle(c.get()), 2 * AngleDegrees(centre, corner), 1e-9);
     // Recalculated: the up direction is the level up vector of the new line of sight.
-    EXPECT_NEAR(Dot(UpOf(c.get()), centre), 0, 1e-9);
+    EXPECT_NEAR(Dot(Up(c.get()), centre), 0, 1e-9);
     EXPECT_NEAR(Roll(c.get()), 0, 0);
   }
 }
@@ -59,7 +60,7 @@ TEST_F(RectangleTest, RefusesRectanglesWithoutPixels) {
     EXPECT_EQ(camera->ZoomToRectangle(MakeRect(k[0], k[1], k[2], k[3]).get()), E_INVALIDARG)
         << k[0] << " " << k[1] << " " << k[2] << " " << k[3];
   }
-  ExpectSame({0, 100, 0}, TargetOf(camera.get()));
+  ExpectSame({0, 100, 0}, TargetPoint(camera.get()));
   EXPECT_EQ(ViewAngle(camera.get()), 90);
 }
 

@@ -1,8 +1,8 @@
 // Walking, dragging, turning, levelling and the vertical exaggeration.
-#include "nav_support.h"
-#include "stream_bytes.h"
+#include "camera_nav_support.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -42,8 +42,8 @@ TEST_F(WalkTest, MoveWalksObserverAndTargetTogether) {
     ComPtr<ICamera3> c = NewCamera();
     Aim(c.get(), k.observer, k.target);
     ASSERT_EQ(c->Move(k.direction, k.step), S_OK);
-    ExpectNear(k.observer + k.shift, ObserverOf(c.get()), 1e-12);
-    ExpectNear(k.target + k.shift, TargetOf(c.get()), 1e-12);
+    ExpectNear(k.observer + k.shift, ObserverPoint(c.get()), 1e-12);
+    ExpectNear(k.target + k.shift, TargetPoint(c.get()), 1e-12);
     EXPECT_NEAR(Distance(c.get()), 100, 1e-12);
   }
   EXPECT_EQ(camera->Move(1, std::nan("")), E_INVALIDARG);
@@ -59,8 +59,8 @@ void PanCamera(ICamera3* camera) {
 // Where the ray through the pixel meets the plane through the target perpendicular to
 // the line of sight.
 WKSPointZ UnderPixel(ICamera3* camera, LONG x, LONG y) {
-  const WKSPointZ eye = ObserverOf(camera);
-  const WKSPointZ o = eye - TargetOf(camera);
+  const WKSPointZ eye = ObserverPoint(camera);
+  const WKSPointZ o = eye - TargetPoint(camera);
   const WKSPointZ d = RayDirection(camera, x, y);
   const double t = -Dot(o, o) / Dot(o, d);
   return eye + t * d;
@@ -74,27 +74,27 @@ TEST_F(WalkTest, PanBringsTheScenePointUnderTheOtherPixel) {
     ComPtr<ICamera3> c = NewCamera();
     PanCamera(c.get());
     const WKSPointZ grabbed = UnderPixel(c.get(), LONG(k.fx), LONG(k.fy));
-    const WKSPointZ offset = ObserverOf(c.get()) - TargetOf(c.get());
+    const WKSPointZ offset = ObserverPoint(c.get()) - TargetPoint(c.get());
     ASSERT_EQ(c->Pan(MakePoint(k.fx, k.fy).get(), MakePoint(k.tx, k.ty).get()), S_OK);
     ExpectNear(grabbed, UnderPixel(c.get(), LONG(k.tx), LONG(k.ty)), 1e-9);
-    ExpectNear(offset, ObserverOf(c.get()) - TargetOf(c.get()), 1e-9);
+    ExpectNear(offset, ObserverPoint(c.get()) - TargetPoint(c.get()), 1e-9);
     EXPECT_NEAR(Distance(c.get()), std::sqrt(20 * 20 + 100 * 100 + 50 * 50.0), 1e-12);
   }
 }
 
 TEST_F(WalkTest, PanFromAPixelToItselfChangesNothing) {
   PanCamera(camera.get());
-  const WKSPointZ observer = ObserverOf(camera.get());
-  const WKSPointZ target = TargetOf(camera.get());
+  const WKSPointZ observer = ObserverPoint(camera.get());
+  const WKSPointZ target = TargetPoint(camera.get());
   ASSERT_EQ(camera->Pan(MakePoint(123, 456).get(), MakePoint(123, 456).get()), S_OK);
-  ExpectSame(observer, ObserverOf(camera.get()));
-  ExpectSame(target, TargetOf(camera.get()));
+  ExpectSame(observer, ObserverPoint(camera.get()));
+  ExpectSame(target, TargetPoint(camera.get()));
 }
 
 TEST_F(WalkTest, PanOnAnUndefinedCameraDoesNothing) {
   ASSERT_EQ(camera->SetObserver(MakePoint(0, -10, 0).get()), S_OK);
   EXPECT_EQ(camera->Pan(MakePoint(0, 0).get(), MakePoint(10, 10).get()), S_OK);
-  ExpectSame({0, -10, 0}, ObserverOf(camera.get()));
+  ExpectSame({0, -10, 0}, ObserverPoint(camera.get()));
   EXPECT_EQ(camera->Pan(nullptr, MakePoint(1, 1).get()), E_POINTER);
   EXPECT_EQ(camera->Pan(MakePoint(1, 1).get(), nullptr), E_POINTER);
 }
@@ -104,7 +104,7 @@ TEST_F(WalkTest, PanOnADegenerateCameraFails) {
   Aim(camera.get(), {0, 0, 100}, {0, 0, 0});  // straight down: level up vector (0, 0, 0)
   ASSERT_EQ(camera->SetUpDirection(MakeVector(0, 0, 1).get()), S_OK);
   EXPECT_EQ(camera->Pan(MakePoint(0, 0).get(), MakePoint(10, 10).get()), E_FAIL);
-  ExpectSame({0, 0, 100}, ObserverOf(camera.get()));
+  ExpectSame({0, 0, 100}, ObserverPoint(camera.get()));
 }
 
 // Ortho: the pan moves by the pixel difference in world units (y downwards on screen).
@@ -135,46 +135,47 @@ TEST_F(WalkTest, TurnSwingsTheTargetAboutTheObserver) {
   const double distance = Distance(camera.get());
   const double azimuth = Azimuth(camera.get());
   ASSERT_EQ(camera->Turn(90), S_OK);
-  ExpectNear({-9, 1, 6}, TargetOf(camera.get()), 1e-12);
-  ExpectSame({1, 1, 1}, ObserverOf(camera.get()));
+  ExpectNear({-9, 1, 6}, TargetPoint(camera.get()), 1e-12);
+  ExpectSame({1, 1, 1}, ObserverPoint(camera.get()));
   EXPECT_EQ(Distance(camera.get()), distance);
   EXPECT_EQ(Azimuth(camera.get()), azimuth);
   ASSERT_EQ(camera->Turn(-180), S_OK);
-  ExpectNear({11, 1, 6}, TargetOf(camera.get()), 1e-12);
+  ExpectNear({11, 1, 6}, TargetPoint(camera.get()), 1e-12);
   EXPECT_EQ(camera->Turn(INFINITY), E_INVALIDARG);
 }
 
 TEST_F(WalkTest, LevellingSetsOneHeightToTheOther) {
   Aim(camera.get(), {0, -100, 50}, {0, 0, 0});
   ASSERT_EQ(camera->LevelTarget(), S_OK);
-  ExpectSame({0, 0, 50}, TargetOf(camera.get()));
+  ExpectSame({0, 0, 50}, TargetPoint(camera.get()));
   EXPECT_EQ(Distance(camera.get()), 100);
-  EXPECT_NEAR(Inclination(camera.get()), std::asin(50 / 100.0) * 180 / kPi, 1e-9);  // offset kept
+  EXPECT_NEAR(Inclination(camera.get()), std::asin(50 / 100.0) * 180 / std::numbers::pi,
+              1e-9);  // offset kept
 
   Aim(camera.get(), {0, -100, 50}, {0, 0, 0});
   ASSERT_EQ(camera->LevelObserver(), S_OK);
-  ExpectSame({0, -100, 0}, ObserverOf(camera.get()));
+  ExpectSame({0, -100, 0}, ObserverPoint(camera.get()));
   EXPECT_EQ(Distance(camera.get()), 100);
 }
 
 TEST_F(WalkTest, VerticalExaggerationScalesTheTargetHeight) {
   Aim(camera.get(), {0, -100, 110}, {0, 0, 10});
   ASSERT_EQ(camera->SetVerticalExaggeration(2), S_OK);
-  EXPECT_EQ(TargetOf(camera.get()).Z, 20);
-  EXPECT_EQ(ObserverOf(camera.get()).Z, 120);
+  EXPECT_EQ(TargetPoint(camera.get()).Z, 20);
+  EXPECT_EQ(ObserverPoint(camera.get()).Z, 120);
   EXPECT_NEAR(Distance(camera.get()), std::sqrt(100 * 100 * 2.0), 1e-12);
   ComPtr<ICameraInternal> internal = camera.query<ICameraInternal>();
   double factor = 0;
   ASSERT_EQ(internal->GetVerticalExaggeration(&factor), S_OK);
   EXPECT_EQ(factor, 2);
   ASSERT_EQ(camera->SetVerticalExaggeration(1), S_OK);
-  EXPECT_EQ(TargetOf(camera.get()).Z, 10);
-  EXPECT_EQ(ObserverOf(camera.get()).Z, 110);
+  EXPECT_EQ(TargetPoint(camera.get()).Z, 10);
+  EXPECT_EQ(ObserverPoint(camera.get()).Z, 110);
   // From a factor of 0 the heights cannot be rescaled: only the factor changes.
   ASSERT_EQ(camera->SetVerticalExaggeration(0), S_OK);
   ASSERT_EQ(camera->SetVerticalExaggeration(3), S_OK);
-  EXPECT_EQ(TargetOf(camera.get()).Z, 0);
-  EXPECT_EQ(ObserverOf(camera.get()).Z, 100);
+  EXPECT_EQ(TargetPoint(camera.get()).Z, 0);
+  EXPECT_EQ(ObserverPoint(camera.get()).Z, 100);
   EXPECT_EQ(camera->SetVerticalExaggeration(std::nan("")), E_INVALIDARG);
   ASSERT_EQ(internal->GetVerticalExaggeration(&factor), S_OK);
   EXPECT_EQ(factor, 3);
@@ -186,7 +187,7 @@ TEST_F(WalkTest, VerticalExaggerationOfAnUndefinedCameraIsOnlyStored) {
   double factor = 0;
   ASSERT_EQ(internal->GetVerticalExaggeration(&factor), S_OK);
   EXPECT_EQ(factor, 4);
-  EXPECT_TRUE(TargetOf(camera.get()).IsEmpty());
+  EXPECT_TRUE(TargetPoint(camera.get()).IsEmpty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Null arguments of the navigation, mapping and persistence operations: E_POINTER for
 // an out-argument, E_INVALIDARG for an input the operation would otherwise read (E_POINTER
 // where the operation's contract names it), and nothing is dereferenced.
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include "stratix/interfaces/document_version.h"
 
@@ -72,12 +72,12 @@ TEST_F(NullArgumentTest, EveryNullIsAnswered) {
       {"GetObjectForDocumentVersion",
        [&] { return versions->GetObjectForDocumentVersion(4, nullptr); }, E_POINTER},
   };
-  const WKSPointZ observer = ObserverOf(camera.get());
-  const WKSPointZ target = TargetOf(camera.get());
+  const WKSPointZ observer = ObserverPoint(camera.get());
+  const WKSPointZ target = TargetPoint(camera.get());
   for (const auto& k : cases) {
     EXPECT_EQ(k.call(), k.expected) << k.name;
-    ExpectSame(observer, ObserverOf(camera.get()));
-    ExpectSame(target, TargetOf(camera.get()));
+    ExpectSame(observer, ObserverPoint(camera.get()));
+    ExpectSame(target, TargetPoint(camera.get()));
   }
 }
 

@@ -1,7 +1,6 @@
 // The camera's stream: the byte layout of version 3, what versions 1 and 2 load, the
 // values loading corrects, the round trip, and the answers on document versions.
-#include "nav_support.h"
-#include "stream_bytes.h"
+#include "camera_nav_support.h"
 
 #include "platform/memstream.h"
 #include "obcore/obcore.h"
@@ -9,6 +8,7 @@
 #include "stratix/interfaces/document_version.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace nav_test {
 namespace {
@@ -147,11 +147,11 @@ TEST_F(PersistenceTest, OlderVersionsKeepTheLaterFields) {
     ASSERT_EQ(LoadBytes(c.get(), stream), S_OK);
     const ByteVector saved = SaveBytes(c.get());
     ExpectTail(k.expected, TailValues(saved));
-    ExpectSame({1, 2, 3}, ObserverOf(c.get()));
-    ExpectSame({4, 6, 3}, TargetOf(c.get()));
+    ExpectSame({1, 2, 3}, ObserverPoint(c.get()));
+    ExpectSame({4, 6, 3}, TargetPoint(c.get()));
     EXPECT_EQ(Distance(c.get()), 5);
     // Recalculated on loading: the view offset and the up direction follow at once.
-    EXPECT_NEAR(Azimuth(c.get()), 180 + std::atan2(3, 4) * 180 / kPi, 1e-9);
+    EXPECT_NEAR(Azimuth(c.get()), 180 + std::atan2(3, 4) * 180 / std::numbers::pi, 1e-9);
     EXPECT_NEAR(Inclination(c.get()), 0, 1e-12);
     EXPECT_EQ(Roll(c.get()), older.roll);
     EXPECT_EQ(ViewAngle(c.get()), older.fieldAngle);
@@ -210,8 +210,8 @@ TEST_F(PersistenceTest, RoundTripThroughANewCamera) {
   ComPtr<ICamera3> copy = NewCamera();
   ASSERT_EQ(LoadBytes(copy.get(), saved), S_OK);
   EXPECT_EQ(SaveBytes(copy.get()), saved);
-  ExpectSame(ObserverOf(camera.get()), ObserverOf(copy.get()));
-  ExpectSame(TargetOf(camera.get()), TargetOf(copy.get()));
+  ExpectSame(ObserverPoint(camera.get()), ObserverPoint(copy.get()));
+  ExpectSame(TargetPoint(camera.get()), TargetPoint(copy.get()));
   EXPECT_EQ(Roll(copy.get()), 12.5);
   EXPECT_EQ(ViewAngle(copy.get()), 40);
   float r = 0, g = 0, b = 0;
@@ -220,7 +220,7 @@ TEST_F(PersistenceTest, RoundTripThroughANewCamera) {
   EXPECT_EQ(g, 0.25f);
   EXPECT_EQ(b, 0.75f);
   ASSERT_EQ(camera->UpdateUpDirection(), S_OK);  // the up direction that belongs to the roll
-  ExpectNear(UpOf(camera.get()), UpOf(copy.get()), 1e-15);
+  ExpectNear(Up(camera.get()), Up(copy.get()), 1e-15);
   ComPtr<IPersistStream> persist = copy.query<IPersistStream>();
   EXPECT_EQ(persist->IsDirty(), S_OK);
   CLSID clsid{};

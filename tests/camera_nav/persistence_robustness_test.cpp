@@ -1,8 +1,7 @@
 // Loading streams that are cut short, random, zero-filled, oversized or hostile, and
 // saving into a stream that fails: never a crash, an unbounded allocation or a leak,
 // and the stream's failure is what the caller gets.
-#include "nav_support.h"
-#include "stream_bytes.h"
+#include "camera_nav_support.h"
 
 #include "platform/memstream.h"
 #include "obcore/obcore.h"
@@ -113,7 +112,7 @@ TEST_F(RobustnessTest, ZeroFilledStreams) {
 // A header for `clsid` with the given length in place of the envelope record.
 ByteVector WithRecordHeader(const CLSID& clsid, uint32_t length, const ByteVector& data = {}) {
   CameraFields fields;
-  fields.extentRecord = Bytes().Guid(clsid).I32(int32_t(length)).Raw(data).data();
+  fields.extentRecord = ByteBuilder().Guid(clsid).I32(int32_t(length)).Raw(data).data();
   return CameraStream(3, fields);
 }
 
@@ -152,7 +151,7 @@ TEST_F(RobustnessTest, NestedCameraRecordsAreRefusedAtOnce) {
   const ByteVector head(innermost.begin(), innermost.begin() + 36);
   const ByteVector tail(innermost.end() - 48, innermost.end());
   const std::size_t depth = 50000;
-  Bytes b;
+  ByteBuilder b;
   for (std::size_t level = 0; level < depth; ++level)
     b.Raw(head).Guid(CLSID_Camera).I32(int32_t(innermost.size() * (depth - level)));
   b.Raw(innermost);

@@ -4,9 +4,11 @@
 // check holds.
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
+#include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/module.h"
+#include "support/scratch_dir.h"
 
 #include <dlfcn.h>
 
@@ -30,30 +32,6 @@ void Check(bool ok, const char* what, int line) {
 }
 #define CHECK(expr) Check((expr), #expr, __LINE__)
 #define CHECK_NEAR(a, b, tol) Check(std::fabs((a) - (b)) <= (tol), #a " near " #b, __LINE__)
-
-struct Xyz {
-  double x, y, z;
-};
-
-// A scratch registry for the camera's settings, removed at exit.
-class ScratchRegistry {
- public:
-  ScratchRegistry() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "host-dlopen-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      dir_ = pattern;
-      setenv("STRATIX_REGISTRY_DIR", pattern.c_str(), 1);
-    }
-  }
-  ~ScratchRegistry() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  explicit operator bool() const { return !dir_.empty(); }
-
- private:
-  std::filesystem::path dir_;
-};
 
 class Library {
  public:
@@ -87,25 +65,25 @@ struct Host {
     point->PutZ(z);
     return point.get();
   }
-  void Place(Xyz observer, Xyz target) {
-    CHECK(camera->SetObserver(At(observer.x, observer.y, observer.z)) == S_OK);
-    CHECK(camera->SetTarget(At(target.x, target.y, target.z)) == S_OK);
+  void Place(WKSPointZ observer, WKSPointZ target) {
+    CHECK(camera->SetObserver(At(observer.X, observer.Y, observer.Z)) == S_OK);
+    CHECK(camera->SetTarget(At(target.X, target.Y, target.Z)) == S_OK);
   }
-  Xyz Get(HRESULT (ICamera3::*getter)(IGeoPoint**)) {
+  WKSPointZ Get(HRESULT (ICamera3::*getter)(IGeoPoint**)) {
     ComPtr<IGeoPoint> p;
-    Xyz c{NAN, NAN, NAN};
+    WKSPointZ c{NAN, NAN, NAN};
     CHECK((camera.get()->*getter)(p.put()) == S_OK && p);
     if (p) {
-      p->QueryCoords(&c.x, &c.y);
-      p->GetZ(&c.z);
+      p->QueryCoords(&c.X, &c.Y);
+      p->GetZ(&c.Z);
     }
     return c;
   }
-  Xyz Up() {
+  WKSPointZ Up() {
     ComPtr<IGeoVector3D> v;
-    Xyz c{NAN, NAN, NAN};
+    WKSPointZ c{NAN, NAN, NAN};
     CHECK(camera->GetUpDirection(v.put()) == S_OK && v);
-    if (v) v->QueryComponents(&c.x, &c.y, &c.z);
+    if (v) v->QueryComponents(&c.X, &c.Y, &c.Z);
     return c;
   }
   double Value(HRESULT (ICamera3::*getter)(double*)) {
@@ -115,13 +93,13 @@ struct Host {
   }
 };
 
-void CheckXyz(Xyz expected, Xyz actual, double tolerance, int line) {
-  Check(std::fabs(expected.x - actual.x) <= tolerance &&
-            std::fabs(expected.y - actual.y) <= tolerance &&
-            std::fabs(expected.z - actual.z) <= tolerance,
+void CheckPoint(WKSPointZ expected, WKSPointZ actual, double tolerance, int line) {
+  Check(std::fabs(expected.X - actual.X) <= tolerance &&
+            std::fabs(expected.Y - actual.Y) <= tolerance &&
+            std::fabs(expected.Z - actual.Z) <= tolerance,
         "point matches", line);
 }
-#define CHECK_XYZ(expected, actual, tol) CheckXyz(expected, actual, tol, __LINE__)
+#define CHECK_POINT(expected, actual, tol) CheckPoint(expected, actual, tol, __LINE__)
 
 void DriveIdentity(Host& h) {
   void* one = nullptr;
@@ -200,7 +178,7 @@ void DriveOrientation(Host& h) {
   CHECK_NEAR(h.Value(&ICamera3::GetInclination), 45, 1e-9);
 
   const struct {
-    Xyz observer;
+    WKSPointZ observer;
     double azimuth;
   } offsets[] = {{{1, 0, 0}, 90}, {{-1, 0, 0}, 270}, {{0, 0, 5}, 0}};
   for (const auto& o : offsets) {
@@ -219,7 +197,7 @@ void DriveOrientation(Host& h) {
   h.Place({3, 4, 12}, {0, 0, 2});
   CHECK(h.camera->UpdateUpDirection() == S_OK);
   CHECK(h.camera->SetAzimuth(90) == S_OK);
-  CHECK_XYZ((Xyz{5, 0, 12}), h.Get(&ICamera3::GetObserver), 1e-9);
+  CHECK_POINT((WKSPointZ{5, 0, 12}), h.Get(&ICamera3::GetObserver), 1e-9);
   CHECK_NEAR(h.Value(&ICamera3::GetAzimuth), 90, 1e-9);
 }
 
@@ -227,20 +205,20 @@ void DriveUpDirection(Host& h) {
   const double s = 1 / std::sqrt(2.0);
   h.Place({0, 0, 10}, {0, 0, 0});
   CHECK(h.camera->UpdateUpDirection() == S_OK);
-  CHECK_XYZ((Xyz{0, 0, 0}), h.Up(), 0);
+  CHECK_POINT((WKSPointZ{0, 0, 0}), h.Up(), 0);
 
   h.Place({0, -1, 1}, {0, 0, 0});
   CHECK(h.camera->UpdateUpDirection() == S_OK);
-  CHECK_XYZ((Xyz{0, s, s}), h.Up(), 1e-12);
+  CHECK_POINT((WKSPointZ{0, s, s}), h.Up(), 1e-12);
   CHECK(h.camera->SetRollAngle(90) == S_OK);
   CHECK(h.camera->UpdateUpDirection() == S_OK);
-  CHECK_XYZ((Xyz{1, 0, 0}), h.Up(), 1e-12);
+  CHECK_POINT((WKSPointZ{1, 0, 0}), h.Up(), 1e-12);
   CHECK(h.camera->SetRollAngle(0) == S_OK);
 
   // An up direction of length 0 is recomputed when it is asked for.
   h.vector->PutComponents(0, 0, 0);
   CHECK(h.camera->SetUpDirection(h.vector.get()) == S_OK);
-  CHECK_XYZ((Xyz{0, s, s}), h.Up(), 1e-12);
+  CHECK_POINT((WKSPointZ{0, s, s}), h.Up(), 1e-12);
   VARIANT_BOOL defined = VARIANT_FALSE;
   CHECK(h.camera->IsDefined(&defined) == S_OK && defined == VARIANT_TRUE);
 
@@ -255,13 +233,13 @@ void DriveUpDirection(Host& h) {
 void DriveOrtho(Host& h) {
   CHECK(h.camera->SetProjectionType(2) == S_OK);
   CHECK(h.camera->SetObserver(h.At(10, 20, 30)) == S_OK);
-  CHECK_XYZ((Xyz{10, 20, 0}), h.Get(&ICamera3::GetTarget), 0);
+  CHECK_POINT((WKSPointZ{10, 20, 0}), h.Get(&ICamera3::GetTarget), 0);
   CHECK(h.camera->SetTarget(h.At(-1, 2, 3)) == S_OK);
-  CHECK_XYZ((Xyz{-1, 2, 0}), h.Get(&ICamera3::GetObserver), 0);
+  CHECK_POINT((WKSPointZ{-1, 2, 0}), h.Get(&ICamera3::GetObserver), 0);
   VARIANT_BOOL defined = VARIANT_TRUE;
   CHECK(h.camera->IsDefined(&defined) == S_OK && defined == VARIANT_FALSE);
   CHECK(h.camera->SetProjectionType(1) == S_OK);
-  CHECK_XYZ((Xyz{0, -1, 1}), h.Get(&ICamera3::GetObserver), 0);
+  CHECK_POINT((WKSPointZ{0, -1, 1}), h.Get(&ICamera3::GetObserver), 0);
 }
 
 int Run(const Library& lib) {
@@ -295,8 +273,9 @@ int Run(const Library& lib) {
 }  // namespace
 
 int main() {
-  ScratchRegistry registry;
-  CHECK(static_cast<bool>(registry));
+  // A scratch registry for the camera's settings, removed at exit.
+  const test_support::ScratchRegistry registry("host-dlopen");
+  CHECK(registry.ok());
   Library lib(STRATIX_LIBRARY_PATH);
   if (!lib) {
     std::fprintf(stderr, "cannot load %s: %s\n", STRATIX_LIBRARY_PATH, dlerror());

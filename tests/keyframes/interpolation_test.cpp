@@ -2,7 +2,7 @@
 // point-object helpers.
 #include "animation/keyframes/interpolation.h"
 
-#include "keyframe_test_support.h"
+#include "keyframes_support.h"
 #include "obcore/obcore.h"
 
 #include <cmath>

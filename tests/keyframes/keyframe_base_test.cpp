@@ -1,6 +1,6 @@
 // The common keyframe part through the test keyframe class: typed access by the type's
 // table, the IKxKeyframe forwarding, the Interpolate outline and the class hooks.
-#include "keyframe_test_support.h"
+#include "keyframes_support.h"
 #include "animation/keyframes/interpolation.h"
 #include "obcore/obcore.h"
 #include "test_keyframe.h"

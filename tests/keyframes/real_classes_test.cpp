@@ -1,7 +1,7 @@
 // The common keyframe rules and the value conversion through the library's own keyframe
 // classes and animation types, created by class identifier as a host does. A class that
 // is not in the library's object map yet is skipped.
-#include "keyframe_test_support.h"
+#include "keyframes_support.h"
 #include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
 #include "support/error_info.h"

@@ -1,6 +1,6 @@
 // The value conversion layer through the test type and the test keyframe: components and
 // captions, choice lists, VARIANTs and text, one component at a time.
-#include "keyframe_test_support.h"
+#include "keyframes_support.h"
 #include "obcore/obcore.h"
 #include "test_keyframe.h"
 

@@ -35,12 +35,13 @@ TEST_F(LayerApply, NewKeyframeShowsTheLayerAndPutsAnIdentityTransformUnderIt) {
   const TransformState s = StateOf(transform.get());
   EXPECT_TRUE(s.enabled);
   EXPECT_FALSE(s.changing);
-  EXPECT_EQ(s.translation, (Xyz{0, 0, 0}));
-  EXPECT_EQ(s.scale, (Xyz{1, 1, 1}));
-  EXPECT_EQ(s.rotation, (Xyz{0, 0, 0}));
-  EXPECT_EQ(s.center, (Xyz{0, 0, 0}));
+  EXPECT_EQ(s.translation, (WKSPointZ{0, 0, 0}));
+  EXPECT_EQ(s.scale, (WKSPointZ{1, 1, 1}));
+  EXPECT_EQ(s.rotation, (WKSPointZ{0, 0, 0}));
+  EXPECT_EQ(s.center, (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(RefreshCount(transform.get()), 1);
-  ExpectNear(ExpectedMatrix({0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}), MatrixOf(transform.get()), 0);
+  ExpectNear(TransformMatrix({1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}), MatrixOf(transform.get()),
+             0);
   const Transparency t = TransparencyOf(scene(), a.get());
   EXPECT_EQ(t.sceneGraph, 0);
   EXPECT_FALSE(t.filter);
@@ -68,7 +69,7 @@ TEST_F(LayerApply, EveryPropertyReachesTheHost) {
   // The rotation point (x, y, z) = (10, 20, 30) reaches the host as SetRotation(30, 20, 10).
   EXPECT_EQ(s.rotation, kMoved.rotation);
   EXPECT_EQ(s.center, kMoved.center);
-  ExpectNear(ExpectedMatrix(kMoved.translation, kMoved.scale, kMoved.rotation, kMoved.center),
+  ExpectNear(TransformMatrix(kMoved.scale, kMoved.rotation, kMoved.center, kMoved.translation),
              MatrixOf(transform.get()), 1e-12);
   // The other layers are left alone.
   EXPECT_FALSE(TransformOf(scene(), b.get()));
@@ -89,9 +90,9 @@ TEST_F(LayerApply, WithEveryFlagOffTheTransformIsStillResetEnabledAndRefreshed) 
   EXPECT_EQ(TransformOf(scene(), a.get()).get(), transform.get());  // no second node
   const TransformState s = StateOf(transform.get());
   EXPECT_TRUE(s.enabled);
-  EXPECT_EQ(s.translation, (Xyz{0, 0, 0}));
-  EXPECT_EQ(s.scale, (Xyz{1, 1, 1}));
-  EXPECT_EQ(s.rotation, (Xyz{0, 0, 0}));
+  EXPECT_EQ(s.translation, (WKSPointZ{0, 0, 0}));
+  EXPECT_EQ(s.scale, (WKSPointZ{1, 1, 1}));
+  EXPECT_EQ(s.rotation, (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(RefreshCount(transform.get()), 2);
   EXPECT_EQ(HostVisible(a.get()), VARIANT_FALSE);  // visibility and transparency untouched
   EXPECT_EQ(TransparencyOf(scene(), a.get()).sceneGraph, 40);
@@ -104,9 +105,9 @@ TEST_F(LayerApply, InactivePointPropertiesKeepTheIdentity) {
   ASSERT_EQ(k->SetActiveProperties(MakeLongList({3, 5}).get()), S_OK);
   ASSERT_EQ(Apply(k.get(), a.get()), S_OK);
   const TransformState s = StateOf(TransformOf(scene(), a.get()).get());
-  EXPECT_EQ(s.translation, (Xyz{0, 0, 0}));
+  EXPECT_EQ(s.translation, (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(s.scale, kMoved.scale);
-  EXPECT_EQ(s.rotation, (Xyz{0, 0, 0}));
+  EXPECT_EQ(s.rotation, (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(s.center, kMoved.center);
   EXPECT_EQ(HostVisible(a.get()), VARIANT_TRUE);
 }

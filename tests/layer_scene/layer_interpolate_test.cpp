@@ -135,9 +135,9 @@ TEST_F(LayerInterpolate, NextBeingThisKeyframeWritesItsOwnValues) {
   EXPECT_EQ(At(1, 1.5, start.get()), S_FALSE);  // past its own time stamp
   EXPECT_EQ(HostTransparency(), 45);
   const TransformState s = Host();
-  EXPECT_EQ(s.translation, (Xyz{3, 4, 5}));
-  EXPECT_EQ(s.rotation, (Xyz{350, 10, 20}));
-  EXPECT_EQ(s.scale, (Xyz{1, 1, 1}));
+  EXPECT_EQ(s.translation, (WKSPointZ{3, 4, 5}));
+  EXPECT_EQ(s.rotation, (WKSPointZ{350, 10, 20}));
+  EXPECT_EQ(s.scale, (WKSPointZ{1, 1, 1}));
 }
 
 TEST_F(LayerInterpolate, ALayerWithoutExtensionsFailsTheTransparency) {
@@ -159,8 +159,8 @@ TEST_F(LayerInterpolate, ALayerWithoutExtensionsFailsTheTransparency) {
 TEST_F(LayerInterpolate, PointsAreLinearOnASimpleSegment) {
   start->SetTimeStamp(10);
   end->SetTimeStamp(20);
-  const Xyz from[] = {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}};
-  const Xyz to[] = {{10, 20, 30}, {3, 2, 0.5}, {40, -80, 120}, {4, 8, 12}};
+  const WKSPointZ from[] = {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}};
+  const WKSPointZ to[] = {{10, 20, 30}, {3, 2, 0.5}, {40, -80, 120}, {4, 8, 12}};
   for (LONG i = 0; i < 4; ++i) {
     start->SetPointValue(2 + i, MakePoint(from[i]).get());
     end->SetPointValue(2 + i, MakePoint(to[i]).get());
@@ -186,9 +186,9 @@ TEST_F(LayerInterpolate, OwnEndsAsNeighboursAreASimpleSegment) {
 
 TEST_F(LayerInterpolate, RotationTakesTheShortWayRound) {
   struct Case {
-    Xyz from, to;
+    WKSPointZ from, to;
     double time;
-    Xyz expected;
+    WKSPointZ expected;
   };
   const Case cases[] = {
       {{350, 0, 0}, {10, 0, 0}, 0.5, {0, 0, 0}},
@@ -212,7 +212,7 @@ TEST_F(LayerInterpolate, ADegenerateSpanWritesTheStartValue) {
   end->SetLongValue(1, 90);
   ASSERT_EQ(At(2, 0, end.get()), S_OK);
   ASSERT_EQ(At(1, 0, end.get()), S_OK);
-  EXPECT_EQ(Host().translation, (Xyz{1, 2, 3}));
+  EXPECT_EQ(Host().translation, (WKSPointZ{1, 2, 3}));
   EXPECT_EQ(HostTransparency(), 20);
 }
 
@@ -224,7 +224,7 @@ class LayerCurve : public LayerInterpolate {
     LayerInterpolate::SetUp();
     before = LayerKeyframeAt(-1);
     after = LayerKeyframeAt(2);
-    const Xyz points[4] = {{-10, 5, 0}, {0, 0, 0}, {10, 10, 4}, {30, 0, 8}};
+    const WKSPointZ points[4] = {{-10, 5, 0}, {0, 0, 0}, {10, 10, 4}, {30, 0, 8}};
     IKeyframe* keyframes[4] = {before.get(), start.get(), end.get(), after.get()};
     for (int i = 0; i < 4; ++i) {
       keyframes[i]->SetPointValue(2, MakePoint(points[i]).get());
@@ -235,14 +235,14 @@ class LayerCurve : public LayerInterpolate {
     p = {points[0], points[1], points[2], points[3]};
   }
   ComPtr<IKeyframe> before, after;
-  std::array<Xyz, 4> p;
+  std::array<WKSPointZ, 4> p;
 };
 
 TEST_F(LayerCurve, PointsFollowTheCurveThroughTheNeighbours) {
   for (double s : {0.0, 0.2, 0.5, 0.8, 1.0}) {
     ASSERT_EQ(At(2, s, end.get(), before.get(), after.get()), S_OK);
     ASSERT_EQ(At(5, s, end.get(), before.get(), after.get()), S_OK);
-    const Xyz expected = Bezier(p[0], p[1], p[2], p[3], false, false, s);
+    const WKSPointZ expected = Bezier(p[0], p[1], p[2], p[3], false, false, s);
     ExpectNear(expected, Host().translation, 1e-9, "translation");
     ExpectNear(expected, Host().center, 1e-9, "centre");
   }
@@ -279,7 +279,7 @@ TEST_F(LayerCurve, RotationIsEasedAndIgnoresTheNeighbours) {
     ShortWay(z0, z1);
     ExpectNear({Ease(x0, x1, s), 10, Ease(z0, z1, s)}, Host().rotation, 1e-9, "rotation");
   }
-  const Xyz eased = Host().rotation;
+  const WKSPointZ eased = Host().rotation;
   after->SetPointValue(4, MakePoint({-500, 77, 900}).get());
   ASSERT_EQ(At(4, 0.75, end.get(), start.get(), after.get()), S_OK);
   ExpectNear(eased, Host().rotation, 1e-12);
@@ -323,8 +323,8 @@ TEST_F(LayerInterpolate, PointWritesNeitherResetNorRefresh) {
   end->SetPointValue(2, MakePoint({10, 0, 0}).get());
   ASSERT_EQ(At(2, 0.5, end.get()), S_OK);
   const TransformState s = StateOf(node.get());
-  EXPECT_EQ(s.scale, (Xyz{4, 4, 4}));
-  EXPECT_EQ(s.translation, (Xyz{5, 0, 0}));
+  EXPECT_EQ(s.scale, (WKSPointZ{4, 4, 4}));
+  EXPECT_EQ(s.translation, (WKSPointZ{5, 0, 0}));
   EXPECT_TRUE(s.changing);
   EXPECT_EQ(RefreshCount(node.get()), 1);
 }

@@ -1,6 +1,7 @@
 #include "layer_scene_support.h"
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 
 namespace layer_scene_test {
@@ -35,19 +36,6 @@ ComPtr<IKeyframe> SceneKeyframeAt(double time) {
 
 // ---- Values -----------------------------------------------------------------------------
 
-ComPtr<IHostColor> MakeColor(LONG rgb) {
-  ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
-  EXPECT_TRUE(color);
-  if (color) color->PutRGB(rgb);
-  return color;
-}
-
-LONG RgbOf(IHostColor* color) {
-  LONG rgb = -1;
-  if (color) color->GetRGB(&rgb);
-  return rgb;
-}
-
 Variant ObjectArg(IUnknown* object) { return Variant(object); }
 
 LONG LongValue(IKeyframe* keyframe, LONG index) {
@@ -68,7 +56,7 @@ double DoubleValue(IKeyframe* keyframe, LONG index) {
   return value;
 }
 
-Xyz PointValue(IKeyframe* keyframe, LONG index) {
+WKSPointZ PointValue(IKeyframe* keyframe, LONG index) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(keyframe->GetPointValue(index, point.put()), S_OK) << "point " << index;
   return test_support::Coords(point.get());
@@ -117,30 +105,25 @@ void ShortWay(double& a0, double& a1) {
 
 namespace {
 
-Xyz Sub(const Xyz& a, const Xyz& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Xyz Add(const Xyz& a, const Xyz& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Xyz Times(double k, const Xyz& a) { return {k * a.x, k * a.y, k * a.z}; }
-double DotOf(const Xyz& a, const Xyz& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // 0.3 times the segment d projected on the direction g (or along d itself).
-Xyz HandleOf(bool missing, const Xyz& g, const Xyz& d) {
-  if (missing || DotOf(g, g) < 1e-7) return Times(0.3, d);
-  return Times(0.3 * DotOf(g, d) / DotOf(g, g), g);
+WKSPointZ HandleOf(bool missing, const WKSPointZ& g, const WKSPointZ& d) {
+  if (missing || Dot(g, g) < 1e-7) return 0.3 * d;
+  return (0.3 * Dot(g, d) / Dot(g, g)) * g;
 }
 
 }  // namespace
 
-Xyz Bezier(const Xyz& prev, const Xyz& p0, const Xyz& p1, const Xyz& next, bool noPrevious,
-           bool noNext, double s) {
-  const Xyz c1 = Add(p0, HandleOf(noPrevious, Sub(p1, prev), Sub(p1, p0)));
-  const Xyz c2 = Add(p1, HandleOf(noNext, Sub(p0, next), Sub(p0, p1)));
+WKSPointZ Bezier(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
+                 const WKSPointZ& next, bool noPrevious, bool noNext, double s) {
+  const WKSPointZ c1 = p0 + HandleOf(noPrevious, p1 - prev, p1 - p0);
+  const WKSPointZ c2 = p1 + HandleOf(noNext, p0 - next, p0 - p1);
   const double u = 1 - s;
   const double w0 = u * u * u, w1 = 3 * u * u * s, w2 = 3 * u * s * s, w3 = s * s * s;
-  return Add(Add(Times(w0, p0), Times(w1, c1)), Add(Times(w2, c2), Times(w3, p1)));
+  return (w0 * p0 + w1 * c1) + (w2 * c2 + w3 * p1);
 }
 
-Xyz Linear(const Xyz& p0, const Xyz& p1, double s) {
-  return {p0.x + (p1.x - p0.x) * s, p0.y + (p1.y - p0.y) * s, p0.z + (p1.z - p0.z) * s};
+WKSPointZ Linear(const WKSPointZ& p0, const WKSPointZ& p1, double s) {
+  return {p0.X + (p1.X - p0.X) * s, p0.Y + (p1.Y - p0.Y) * s, p0.Z + (p1.Z - p0.Z) * s};
 }
 
 // ---- Host state -------------------------------------------------------------------------
@@ -178,17 +161,11 @@ TransformState StateOf(ITransformNode* node) {
   s.enabled = flag != VARIANT_FALSE;
   node->GetChanging(&flag);
   s.changing = flag != VARIANT_FALSE;
-  node->GetTranslation(&s.translation.x, &s.translation.y, &s.translation.z);
-  node->GetScale(&s.scale.x, &s.scale.y, &s.scale.z);
-  node->GetRotation(&s.rotation.z, &s.rotation.y, &s.rotation.x);
-  node->GetCenter(&s.center.x, &s.center.y, &s.center.z);
+  node->GetTranslation(&s.translation.X, &s.translation.Y, &s.translation.Z);
+  node->GetScale(&s.scale.X, &s.scale.Y, &s.scale.Z);
+  node->GetRotation(&s.rotation.Z, &s.rotation.Y, &s.rotation.X);
+  node->GetCenter(&s.center.X, &s.center.Y, &s.center.Z);
   return s;
-}
-
-void ExpectNear(const Xyz& expected, const Xyz& actual, double tolerance, const char* what) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance) << what << " x";
-  EXPECT_NEAR(expected.y, actual.y, tolerance) << what << " y";
-  EXPECT_NEAR(expected.z, actual.z, tolerance) << what << " z";
 }
 
 Matrix MatrixOf(ITransformNode* node) {
@@ -200,74 +177,6 @@ Matrix MatrixOf(ITransformNode* node) {
     EXPECT_EQ(transform->GetMatrix(m.data()), S_OK);
   }
   return m;
-}
-
-namespace {
-
-// Row-major 4x4 products, turned column-major at the end.
-using Rows = std::array<std::array<double, 4>, 4>;
-
-Rows Identity() {
-  Rows r{};
-  for (int i = 0; i < 4; ++i) r[i][i] = 1;
-  return r;
-}
-
-Rows Multiply(const Rows& a, const Rows& b) {
-  Rows r{};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      for (int k = 0; k < 4; ++k) r[i][j] += a[i][k] * b[k][j];
-  return r;
-}
-
-Rows Translate(const Xyz& t) {
-  Rows r = Identity();
-  r[0][3] = t.x;
-  r[1][3] = t.y;
-  r[2][3] = t.z;
-  return r;
-}
-
-Rows Scale(const Xyz& s) {
-  Rows r = Identity();
-  r[0][0] = s.x;
-  r[1][1] = s.y;
-  r[2][2] = s.z;
-  return r;
-}
-
-// Counter-clockwise about axis 0 (x), 1 (y) or 2 (z).
-Rows Rotate(int axis, double degrees) {
-  const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
-  Rows r = Identity();
-  const int i = (axis + 1) % 3, j = (axis + 2) % 3;
-  r[i][i] = c;
-  r[i][j] = -s;
-  r[j][i] = s;
-  r[j][j] = c;
-  return r;
-}
-
-}  // namespace
-
-Matrix ExpectedMatrix(const Xyz& translation, const Xyz& scale, const Xyz& rotation,
-                      const Xyz& center) {
-  Rows m = Multiply(Translate(translation), Translate(center));
-  m = Multiply(m, Rotate(2, rotation.z));
-  m = Multiply(m, Rotate(1, rotation.y));
-  m = Multiply(m, Rotate(0, rotation.x));
-  m = Multiply(m, Scale(scale));
-  m = Multiply(m, Translate({-center.x, -center.y, -center.z}));
-  Matrix out{};
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col) out[col * 4 + row] = m[row][col];
-  return out;
-}
-
-void ExpectNear(const Matrix& expected, const Matrix& actual, double tolerance) {
-  for (int i = 0; i < 16; ++i)
-    EXPECT_NEAR(expected[i], actual[i], tolerance) << "matrix element " << i;
 }
 
 Transparency TransparencyOf(IHostScene* scene, IUnknown* layer) {
@@ -313,7 +222,8 @@ ComPtr<IGeoVector3D> SunOf(IHostScene* scene) {
 }
 
 ComPtr<IGeoVector3D> MakeVector(double azimuthDegrees, double inclinationDegrees) {
-  const double a = azimuthDegrees * kPi / 180.0, i = inclinationDegrees * kPi / 180.0;
+  const double a = azimuthDegrees * std::numbers::pi / 180.0,
+               i = inclinationDegrees * std::numbers::pi / 180.0;
   return test_support::MakeVector(std::cos(i) * std::sin(a), std::cos(i) * std::cos(a), std::sin(i));
 }
 

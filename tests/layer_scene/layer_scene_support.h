@@ -10,8 +10,10 @@
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/classes.h"
 #include "stratix/interfaces/keyframe.h"
+#include "support/colors.h"
 #include "support/geometry.h"
 #include "support/lists.h"
+#include "support/matrices.h"
 #include "support/scene_graph.h"
 #include "support/scene_stand_ins.h"
 #include "vistaro/interfaces.h"
@@ -22,10 +24,6 @@
 #include <array>
 
 namespace layer_scene_test {
-
-inline constexpr double kPi = 3.141592653589793;
-
-using test_support::Xyz;
 
 struct Rgbf {
   float r, g, b;
@@ -46,15 +44,15 @@ using test_support::MakeLongList;
 using test_support::MakePoint;
 using test_support::NotAnObject;
 
-ComPtr<IHostColor> MakeColor(LONG rgb);
-LONG RgbOf(IHostColor* color);
+using test_support::MakeColor;
+using test_support::RgbOf;
 // An owned VT_UNKNOWN VARIANT holding the object (null allowed).
 Variant ObjectArg(IUnknown* object);
 
 LONG LongValue(IKeyframe* keyframe, LONG index);
 VARIANT_BOOL BooleanValue(IKeyframe* keyframe, LONG index);
 double DoubleValue(IKeyframe* keyframe, LONG index);
-Xyz PointValue(IKeyframe* keyframe, LONG index);
+WKSPointZ PointValue(IKeyframe* keyframe, LONG index);
 LONG ColorValue(IKeyframe* keyframe, LONG index);
 VARIANT_BOOL ObjectChanged(IKeyframe* keyframe);
 bool ValuesEqual(IKeyframe* a, IKeyframe* b);
@@ -64,7 +62,7 @@ using test_support::ActiveProperties;
 struct LayerValues {
   VARIANT_BOOL visible;
   LONG transparency;
-  Xyz translation, scale, rotation, center;
+  WKSPointZ translation, scale, rotation, center;
 };
 void SetLayerValues(IKeyframe* keyframe, const LayerValues& values);
 
@@ -75,9 +73,9 @@ double Ease(double a0, double a1, double s);
 void ShortWay(double& a0, double& a1);
 // The cubic Bezier from p0 to p1 at s whose handles (0.3 times the segment projected on
 // prev -> p1 and next -> p0) follow the neighbours; a missing neighbour: along the segment.
-Xyz Bezier(const Xyz& prev, const Xyz& p0, const Xyz& p1, const Xyz& next, bool noPrevious,
-           bool noNext, double s);
-Xyz Linear(const Xyz& p0, const Xyz& p1, double s);
+WKSPointZ Bezier(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
+                 const WKSPointZ& next, bool noPrevious, bool noNext, double s);
+WKSPointZ Linear(const WKSPointZ& p0, const WKSPointZ& p1, double s);
 
 // ---- Host state -------------------------------------------------------------------------
 using test_support::ContentOf;
@@ -93,21 +91,17 @@ LONG RefreshCount(IUnknown* node);
 struct TransformState {
   bool enabled;
   bool changing;
-  Xyz translation, scale, rotation, center;
+  WKSPointZ translation, scale, rotation, center;
 };
 TransformState StateOf(ITransformNode* node);
-// Each coordinate within the tolerance, `what` naming the value in a failure (without
-// it: test_support::ExpectNear).
-void ExpectNear(const Xyz& expected, const Xyz& actual, double tolerance, const char* what);
+// Each coordinate within the tolerance, `what` naming the value in a failure.
+using test_support::ExpectNear;
 
-// The 4x4 column-major matrix the host's renderer draws the node's children with.
-using Matrix = std::array<double, 16>;
+// The 4x4 column-major matrix the host's renderer draws the node's children with, and
+// the one computed on its own (T(translation) T(centre) Rz Ry Rx S T(-centre)).
+using test_support::Matrix;
+using test_support::TransformMatrix;
 Matrix MatrixOf(ITransformNode* node);
-// The matrix T(translation) T(centre) Rz Ry Rx S T(-centre), angles in degrees, computed
-// here on its own.
-Matrix ExpectedMatrix(const Xyz& translation, const Xyz& scale, const Xyz& rotation,
-                      const Xyz& center);
-void ExpectNear(const Matrix& expected, const Matrix& actual, double tolerance);
 
 // The transparency the host holds in each channel of a layer.
 struct Transparency {

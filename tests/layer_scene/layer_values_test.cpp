@@ -32,10 +32,10 @@ TEST(LayerValues, NewKeyframeHoldsTheDefaults) {
   ComPtr<IKeyframe> k = NewLayerKeyframe();
   EXPECT_EQ(BooleanValue(k.get(), 0), VARIANT_TRUE);
   EXPECT_EQ(LongValue(k.get(), 1), 0);
-  EXPECT_EQ(PointValue(k.get(), 2), (Xyz{0, 0, 0}));
-  EXPECT_EQ(PointValue(k.get(), 3), (Xyz{1, 1, 1}));
-  EXPECT_EQ(PointValue(k.get(), 4), (Xyz{0, 0, 0}));
-  EXPECT_EQ(PointValue(k.get(), 5), (Xyz{0, 0, 0}));
+  EXPECT_EQ(PointValue(k.get(), 2), (WKSPointZ{0, 0, 0}));
+  EXPECT_EQ(PointValue(k.get(), 3), (WKSPointZ{1, 1, 1}));
+  EXPECT_EQ(PointValue(k.get(), 4), (WKSPointZ{0, 0, 0}));
+  EXPECT_EQ(PointValue(k.get(), 5), (WKSPointZ{0, 0, 0}));
   EXPECT_EQ(ObjectChanged(k.get()), VARIANT_FALSE);
   EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{0, 1, 2, 3, 4, 5}));
 }
@@ -66,7 +66,7 @@ TEST(LayerValues, PointsGoInAndOutAsCopies) {
   ComPtr<IGeoPoint> given = MakePoint({1, 2, 3});
   ASSERT_EQ(k->SetPointValue(2, given.get()), S_OK);
   given->PutCoords(50, 60);  // the caller's point is not the stored one
-  EXPECT_EQ(PointValue(k.get(), 2), (Xyz{1, 2, 3}));
+  EXPECT_EQ(PointValue(k.get(), 2), (WKSPointZ{1, 2, 3}));
 
   ComPtr<IGeoPoint> out;
   ASSERT_EQ(k->GetPointValue(2, out.put()), S_OK);
@@ -75,12 +75,12 @@ TEST(LayerValues, PointsGoInAndOutAsCopies) {
   ASSERT_EQ(out.query<IGeoZAware>()->GetZAware(&aware), S_OK);
   EXPECT_EQ(aware, VARIANT_TRUE);
   out->PutZ(99);  // nor is the one handed out
-  EXPECT_EQ(PointValue(k.get(), 2), (Xyz{1, 2, 3}));
+  EXPECT_EQ(PointValue(k.get(), 2), (WKSPointZ{1, 2, 3}));
 }
 
 TEST(LayerValues, EachPointPropertyHasItsOwnPoint) {
   ComPtr<IKeyframe> k = NewLayerKeyframe();
-  const Xyz values[] = {{1, 2, 3}, {4, 5, 6}, {10, 20, 30}, {-1, -2, -3}};
+  const WKSPointZ values[] = {{1, 2, 3}, {4, 5, 6}, {10, 20, 30}, {-1, -2, -3}};
   for (LONG i = 0; i < 4; ++i) ASSERT_EQ(k->SetPointValue(2 + i, MakePoint(values[i]).get()), S_OK);
   for (LONG i = 0; i < 4; ++i) EXPECT_EQ(PointValue(k.get(), 2 + i), values[i]) << 2 + i;
 }
@@ -90,7 +90,7 @@ TEST(LayerValues, APointWithoutCloneIsRefusedAndTheOldOneKept) {
   ASSERT_EQ(k->SetPointValue(3, MakePoint({2, 2, 2}).get()), S_OK);
   ComPtr<IGeoPoint> bare = ComPtr<IGeoPoint>::adopt(new BarePoint);
   EXPECT_EQ(k->SetPointValue(3, bare.get()), E_INVALIDARG);
-  EXPECT_EQ(PointValue(k.get(), 3), (Xyz{2, 2, 2}));
+  EXPECT_EQ(PointValue(k.get(), 3), (WKSPointZ{2, 2, 2}));
 }
 
 // ---- IClone ---------------------------------------------------------------------------
@@ -121,7 +121,7 @@ TEST(LayerClone, CloneIsEqualNotIdenticalAndIndependent) {
   EXPECT_EQ(ActiveProperties(clone.get()), (std::vector<LONG>{1, 4}));
 
   ASSERT_EQ(clone->SetPointValue(4, MakePoint({0, 0, 90}).get()), S_OK);
-  EXPECT_EQ(PointValue(k.get(), 4), (Xyz{10, 20, 30}));
+  EXPECT_EQ(PointValue(k.get(), 4), (WKSPointZ{10, 20, 30}));
   EXPECT_FALSE(ValuesEqual(k.get(), clone.get()));
 }
 
@@ -132,9 +132,9 @@ TEST(LayerClone, AssignCopiesValuesIntoTheKeyframesOwnPoints) {
   ASSERT_EQ(target.query<IClone>()->Assign(source.query<IClone>().get()), S_OK);
   EXPECT_EQ(BooleanValue(target.get(), 0), VARIANT_FALSE);
   EXPECT_EQ(LongValue(target.get(), 1), 40);
-  EXPECT_EQ(PointValue(target.get(), 5), (Xyz{5, 5, 0}));
+  EXPECT_EQ(PointValue(target.get(), 5), (WKSPointZ{5, 5, 0}));
   source->SetPointValue(5, MakePoint({9, 9, 9}).get());
-  EXPECT_EQ(PointValue(target.get(), 5), (Xyz{5, 5, 0}));
+  EXPECT_EQ(PointValue(target.get(), 5), (WKSPointZ{5, 5, 0}));
 }
 
 // Each value on its own makes the keyframes differ.

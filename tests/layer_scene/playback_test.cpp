@@ -7,6 +7,7 @@
 #include "layer_scene_support.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace layer_scene_test;
 
@@ -53,7 +54,7 @@ const LayerKey kLayerKeys[] = {
 struct ExpectedLayer {
   bool visible;
   LONG transparency;
-  Xyz translation, scale, rotation, center;
+  WKSPointZ translation, scale, rotation, center;
 };
 
 // The layer's state at time, computed from the keyframe table.
@@ -77,8 +78,8 @@ ExpectedLayer LayerAt(double time) {
                          noPrevious, noNext, s);
   e.scale = Bezier(prev.scale, v0.scale, v1.scale, next.scale, noPrevious, noNext, s);
   e.center = Bezier(prev.center, v0.center, v1.center, next.center, noPrevious, noNext, s);
-  double r0[3] = {v0.rotation.x, v0.rotation.y, v0.rotation.z};
-  double r1[3] = {v1.rotation.x, v1.rotation.y, v1.rotation.z};
+  double r0[3] = {v0.rotation.X, v0.rotation.Y, v0.rotation.Z};
+  double r1[3] = {v1.rotation.X, v1.rotation.Y, v1.rotation.Z};
   double r[3];
   for (int i = 0; i < 3; ++i) {
     ShortWay(r0[i], r1[i]);
@@ -160,15 +161,15 @@ TEST_F(Playback, LayerAndSceneFollowTheirKeyframesFrameByFrame) {
     EXPECT_TRUE(s.enabled);
     EXPECT_TRUE(s.changing);
     EXPECT_EQ(RefreshCount(transform.get()), frames);
-    ExpectNear(ExpectedMatrix(e.translation, e.scale, e.rotation, e.center), MatrixOf(transform.get()),
-               1e-9);
+    ExpectNear(TransformMatrix(e.scale, e.rotation, e.center, e.translation),
+               MatrixOf(transform.get()), 1e-9);
 
     // The scene.
     const double f = std::min(time, 10.0) / 10;
     const SceneSettings scene = SettingsOf(this->scene());
     EXPECT_NEAR(scene.ve, 1 + 2 * f, 1e-12);
-    EXPECT_NEAR(AngleBetween(scene.azimuth * 180 / kPi, 350 + 40 * f), 0, 1e-9);
-    EXPECT_NEAR(scene.inclination * 180 / kPi, 20 + 40 * f, 1e-9);
+    EXPECT_NEAR(AngleBetween(scene.azimuth * 180 / std::numbers::pi, 350 + 40 * f), 0, 1e-9);
+    EXPECT_NEAR(scene.inclination * 180 / std::numbers::pi, 20 + 40 * f, 1e-9);
     EXPECT_EQ(scene.contrast, LONG(std::trunc(40 + 50 * f)));
     EXPECT_NEAR(scene.background.r, 1 - f, 1e-6);
     EXPECT_EQ(scene.background.g, 0.0f);

@@ -3,6 +3,7 @@
 #include "layer_scene_support.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace layer_scene_test;
 
@@ -14,7 +15,7 @@ class SceneApply : public HostScene {
   HRESULT Capture(IKeyframe* k) { return k->CaptureFromObject(scene(), ObjectArg(scene()).get()); }
 };
 
-double Degrees(double radians) { return radians * 180 / kPi; }
+double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
 TEST_F(SceneApply, NewKeyframeWritesTheDefaults) {
   ASSERT_EQ(Apply(NewSceneKeyframe().get()), S_OK);

@@ -4,12 +4,13 @@
 #include "layer_scene_support.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace layer_scene_test;
 
 namespace {
 
-double Degrees(double radians) { return radians * 180 / kPi; }
+double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
 // The difference a - b brought into (-180, 180].
 double AngleBetween(double a, double b) {

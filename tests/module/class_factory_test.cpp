@@ -1,7 +1,7 @@
 // ClassFactory<T>: what CreateInstance leaves behind for each kind of request.
 #include "module/class_factory.h"
 #include "test_classes.h"
-#include "test_support.h"
+#include "module_support.h"
 
 namespace module_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "module/module.h"
 #include "support/error_info.h"
 #include "test_classes.h"
-#include "test_support.h"
+#include "module_support.h"
 
 namespace module_test {
 namespace {

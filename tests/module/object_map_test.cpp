@@ -2,7 +2,7 @@
 // and the release of the factories, on maps of test-only classes.
 #include "module/object_map.h"
 #include "test_classes.h"
-#include "test_support.h"
+#include "module_support.h"
 
 #include <latch>
 #include <optional>

@@ -2,7 +2,7 @@
 // releases it while unused.
 #include "module/singleton_class_factory.h"
 #include "test_classes.h"
-#include "test_support.h"
+#include "module_support.h"
 
 #include <latch>
 #include <thread>

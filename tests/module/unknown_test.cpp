@@ -6,7 +6,7 @@
 #include "obcore/obcore.h"
 #include "module/class_factory.h"
 #include "test_classes.h"
-#include "test_support.h"
+#include "module_support.h"
 
 #include <string>
 

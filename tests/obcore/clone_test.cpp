@@ -1,6 +1,6 @@
 // IClone rules of the value classes: copies are equal and independent, Assign accepts
 // only an object of the same class, identity is the object's.
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include <functional>
 

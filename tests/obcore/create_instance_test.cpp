@@ -1,6 +1,6 @@
 // Object creation: the framework's own classes, in-process providers, registry servers.
 #include "test_server.h"
-#include "test_support.h"
+#include "obcore_support.h"
 #include "support/test_main.h"
 
 #include <dlfcn.h>
@@ -83,6 +83,30 @@ TEST(CreateInstance, BadArgumentsAndUnknownClasses) {
   EXPECT_EQ(ObCreateInstance(CLSID_PointGeometry, nullptr, CLSCTX_ALL, IID_IClassFactory, &out),
             E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
+}
+
+// ObCreate, as the library makes outside objects: a failed creation reports its cause
+// and hands out nothing, not even the reference the pointer held before.
+TEST(CreateInstance, ObCreateReportsTheFirstFailureAndHandsOutNothing) {
+  struct Case {
+    const char* name;
+    const CLSID& clsid;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"unknown class", CLSID_TestServerUnknown, REGDB_E_CLASSNOTREG},
+      {"object without the interface", CLSID_EnvelopeGeometry, E_NOINTERFACE},
+      {"known class", CLSID_PointGeometry, S_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ComPtr<IGeoPoint> before = Make<IGeoPoint>(CLSID_PointGeometry);
+    ComPtr<IGeoPoint> point = before;
+    EXPECT_EQ(ObCreate(c.clsid, point), c.expected);
+    EXPECT_EQ(bool(point), c.expected == S_OK);
+    EXPECT_NE(point.get(), before.get());
+    EXPECT_EQ(bool(ObCreate<IGeoPoint>(c.clsid)), c.expected == S_OK);
+  }
 }
 
 // ---- In-process providers --------------------------------------------------------

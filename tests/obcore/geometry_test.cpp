@@ -1,5 +1,7 @@
 // The geometry classes' behaviour that the library relies on.
-#include "test_support.h"
+#include "obcore_support.h"
+
+#include "support/geometry.h"
 
 #include <cmath>
 #include <numbers>
@@ -7,19 +9,12 @@
 namespace obcore_test {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using test_support::RectBox;
 
-struct Box {
-  double xmin, ymin, xmax, ymax;
-};
-
-Box Coords(IGeoEnvelope* e) {
-  Box b{};
+// The envelope's x-y rectangle against the expected one (z bounds not looked at).
+void ExpectRect(IGeoEnvelope* e, const BoundingBox& expected) {
+  BoundingBox b;
   EXPECT_EQ(e->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax), S_OK);
-  return b;
-}
-void ExpectBox(IGeoEnvelope* e, Box expected) {
-  Box b = Coords(e);
   EXPECT_DOUBLE_EQ(b.xmin, expected.xmin);
   EXPECT_DOUBLE_EQ(b.ymin, expected.ymin);
   EXPECT_DOUBLE_EQ(b.xmax, expected.xmax);
@@ -60,13 +55,13 @@ TEST(Envelope, OffsetAndExpand) {
   ComPtr<IGeoEnvelope> e = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   e->PutCoords(0, 0, 10, 4);
   e->Offset(1, -2);
-  ExpectBox(e.get(), {1, -2, 11, 2});
+  ExpectRect(e.get(), RectBox(1, -2, 11, 2));
   e->Expand(2, 0.5, VARIANT_TRUE);  // about the centre (6, 0)
-  ExpectBox(e.get(), {-4, -1, 16, 1});
+  ExpectRect(e.get(), RectBox(-4, -1, 16, 1));
   e->Expand(1, 3, VARIANT_FALSE);  // on each side
-  ExpectBox(e.get(), {-5, -4, 17, 4});
+  ExpectRect(e.get(), RectBox(-5, -4, 17, 4));
   EXPECT_EQ(e->Expand(-1, 1, VARIANT_TRUE), E_INVALIDARG);
-  ExpectBox(e.get(), {-5, -4, 17, 4});
+  ExpectRect(e.get(), RectBox(-5, -4, 17, 4));
 
   ComPtr<IGeoEnvelope> empty = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   EXPECT_EQ(empty->Offset(1, 1), S_OK);
@@ -85,7 +80,7 @@ TEST(Envelope, CopyToAndGetCopyCarryAllSixBounds) {
   ASSERT_EQ(e->GetCopy(copy.put()), S_OK);
   ASSERT_NE(copy.get(), e.get());
   for (IGeoEnvelope* result : {target.get(), copy.get()}) {
-    ExpectBox(result, {1, 2, 3, 4});
+    ExpectRect(result, RectBox(1, 2, 3, 4));
     double zmin = 0, zmax = 0;
     result->GetZMin(&zmin);
     result->GetZMax(&zmax);
@@ -93,7 +88,7 @@ TEST(Envelope, CopyToAndGetCopyCarryAllSixBounds) {
     EXPECT_EQ(zmax, 6);
   }
   e->PutXMin(-100);  // copies are independent
-  ExpectBox(copy.get(), {1, 2, 3, 4});
+  ExpectRect(copy.get(), RectBox(1, 2, 3, 4));
   EXPECT_EQ(e->CopyTo(nullptr), E_INVALIDARG);
   EXPECT_EQ(e->GetCopy(nullptr), E_POINTER);
 }
@@ -115,7 +110,7 @@ TEST(Envelope, PersistsItsOwnRecordAndChecksTheVersion) {
 
   ComPtr<IGeoEnvelope> loaded = Make<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   ASSERT_EQ(loaded.query<IPersistStream>()->Load(MemoryStream(bytes).get()), S_OK);
-  ExpectBox(loaded.get(), {1, 2, 3, 4});
+  ExpectRect(loaded.get(), RectBox(1, 2, 3, 4));
   double zmin = 0;
   loaded->GetZMin(&zmin);
   EXPECT_TRUE(std::isnan(zmin));
@@ -134,11 +129,11 @@ TEST(Vector3D, AzimuthFromNorthTowardsEastAndInclinationAboveThePlane) {
   };
   const Case cases[] = {
       {{0, 1, 0}, 0, 0},
-      {{1, 0, 0}, kPi / 2, 0},
-      {{0, -1, 0}, kPi, 0},
-      {{-1, 0, 0}, 3 * kPi / 2, 0},
-      {{1, 1, std::sqrt(2.0)}, kPi / 4, kPi / 4},
-      {{0, 2, -2}, 0, -kPi / 4},
+      {{1, 0, 0}, std::numbers::pi / 2, 0},
+      {{0, -1, 0}, std::numbers::pi, 0},
+      {{-1, 0, 0}, 3 * std::numbers::pi / 2, 0},
+      {{1, 1, std::sqrt(2.0)}, std::numbers::pi / 4, std::numbers::pi / 4},
+      {{0, 2, -2}, 0, -std::numbers::pi / 4},
   };
   for (const Case& c : cases) {
     ComPtr<IGeoVector3D> v = Make<IGeoVector3D>(CLSID_Vector3DGeometry);
@@ -155,7 +150,7 @@ TEST(Vector3D, AzimuthFromNorthTowardsEastAndInclinationAboveThePlane) {
   double azimuth = -1;
   v->GetAzimuth(&azimuth);
   EXPECT_GE(azimuth, 0);
-  EXPECT_LT(azimuth, 2 * kPi);
+  EXPECT_LT(azimuth, 2 * std::numbers::pi);
 }
 
 TEST(Vector3D, SettingOneAngleKeepsTheOtherAndTheMagnitude) {

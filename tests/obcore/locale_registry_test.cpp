@@ -1,5 +1,5 @@
 // Localized resource modules, CRegKey and the critical section.
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include <cstdlib>
 #include <thread>

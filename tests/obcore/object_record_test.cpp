@@ -1,6 +1,6 @@
 // Object records: layout, the no-object record, and a loader that can never run past
 // its record, whatever the record or the object claims.
-#include "test_support.h"
+#include "obcore_support.h"
 
 namespace obcore_test {
 namespace {
@@ -109,24 +109,10 @@ class ObjectRecord : public ::testing::Test {
     envelope->PutZMax(6);
     return envelope;
   }
-  static Bytes SavedEnvelope() {
-    ComPtr<IStream> stream = MemoryStream();
-    EXPECT_EQ(SaveObject(Envelope().get(), stream.get(), TRUE), S_OK);
-    return StreamBytes(stream.get());
-  }
+  static Bytes SavedEnvelope() { return test_support::RecordOf(Envelope().get()); }
   // A record header for `clsid` claiming `length` bytes, followed by `data`.
   static Bytes Record(const CLSID& clsid, uint32_t length, const Bytes& data) {
-    Bytes bytes;
-    auto put = [&](uint64_t v, int n) {
-      for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
-    };
-    put(clsid.Data1, 4);
-    put(clsid.Data2, 2);
-    put(clsid.Data3, 2);
-    bytes.insert(bytes.end(), clsid.Data4, clsid.Data4 + 8);
-    put(length, 4);
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    return bytes;
+    return test_support::ByteBuilder().Guid(clsid).I32(int32_t(length)).Raw(data).data();
   }
   static void ExpectSentinelNext(IStream* stream) {
     LONG sentinel = 0;

@@ -1,5 +1,5 @@
 // String: stream form, corrupt counts, formatting, comparison, resources; BString, Variant.
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Typed stream access: byte layout, exact counts, short transfers, document versions.
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include <limits>
 

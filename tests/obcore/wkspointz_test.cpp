@@ -1,13 +1,11 @@
 // WKSPointZ arithmetic.
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace obcore_test {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 void ExpectNear(const WKSPointZ& a, const WKSPointZ& b) {
   EXPECT_NEAR(a.X, b.X, 1e-12);
@@ -55,11 +53,21 @@ TEST(WKSPointZ, PolarMove) {
     WKSPointZ expected;
   };
   const Case cases[] = {
-      {"azimuth turns counter-clockwise seen from above", {1, 0, 0}, {0, 0, 0}, kPi / 2, 0, 0,
+      {"azimuth turns counter-clockwise seen from above",
+       {1, 0, 0},
+       {0, 0, 0},
+       std::numbers::pi / 2,
+       0,
+       0,
        {0, 1, 0}},
-      {"about an off-origin centre", {11, 20, 3}, {10, 20, 0}, kPi, 0, 0, {9, 20, 3}},
-      {"inclination lifts the point", {1, 0, 0}, {0, 0, 0}, 0, kPi / 2, 0, {0, 0, 1}},
-      {"inclination keeps the heading", {0, 2, 0}, {0, 0, 0}, 0, kPi / 4, 0,
+      {"about an off-origin centre", {11, 20, 3}, {10, 20, 0}, std::numbers::pi, 0, 0, {9, 20, 3}},
+      {"inclination lifts the point", {1, 0, 0}, {0, 0, 0}, 0, std::numbers::pi / 2, 0, {0, 0, 1}},
+      {"inclination keeps the heading",
+       {0, 2, 0},
+       {0, 0, 0},
+       0,
+       std::numbers::pi / 4,
+       0,
        {0, std::sqrt(2.0), std::sqrt(2.0)}},
       {"distance moves along the radius", {3, 4, 0}, {0, 0, 0}, 0, 0, 5, {6, 8, 0}},
       {"distance stops at the centre", {3, 4, 0}, {0, 0, 0}, 0, 0, -10, {0, 0, 0}},

@@ -2,7 +2,7 @@
 #include "platform/kernel.h"
 #include "platform/ole.h"
 
-#include "registry_fixture.h"
+#include "platform_support.h"
 
 #include <string>
 
@@ -57,7 +57,7 @@ TEST_F(RegistryTest, ProgIdOfAnUnregisteredClass) {
 }
 
 TEST_F(RegistryTest, ProgIdFromACorruptRegistry) {
-  write_file(hive_file(), "not a hive");
+  WriteFileBytes(HiveFile(), "not a hive");
   LPOLESTR progId = nullptr;
   EXPECT_EQ(ProgIDFromCLSID(kClass, &progId), REGDB_E_READREGDB);
 }
@@ -171,10 +171,10 @@ TEST_F(RegistryTest, CategoryCallsCheckTheirArrays) {
 }
 
 TEST_F(RegistryTest, CategoryFailureOnACorruptRegistry) {
-  write_file(hive_file(), "not a hive");
+  WriteFileBytes(HiveFile(), "not a hive");
   ComPtr<ICatRegister> manager = category_manager();
   ASSERT_TRUE(manager);
   CATID ids[] = {kCategory};
   EXPECT_TRUE(FAILED(manager->RegisterClassImplCategories(kClass, 1, ids)));
-  EXPECT_EQ(read_file(hive_file()), "not a hive");
+  EXPECT_EQ(ReadFileBytes(HiveFile()), "not a hive");
 }

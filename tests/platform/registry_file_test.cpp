@@ -1,7 +1,7 @@
 // The registry's hive files: persistence, atomic writes, corrupt files, other processes.
 #include "platform/registry.h"
 
-#include "registry_fixture.h"
+#include "platform_support.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,14 +48,14 @@ TEST_F(RegistryTest, ValuesSurviveAReRead) {
   ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"CLSID\\{A}\\InprocServer32", u"", u"/lib/x.so"), ERROR_SUCCESS);
   ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Odd \"Key\"", u"n\u00E4me", odd), ERROR_SUCCESS);
   ASSERT_EQ(write_text(HKEY_CURRENT_USER, u"Software", u"v", u"user"), ERROR_SUCCESS);
-  EXPECT_TRUE(std::filesystem::exists(hive_file("HKEY_CLASSES_ROOT.reg")));
-  EXPECT_TRUE(std::filesystem::exists(hive_file("HKEY_CURRENT_USER.reg")));
+  EXPECT_TRUE(std::filesystem::exists(HiveFile("HKEY_CLASSES_ROOT.reg")));
+  EXPECT_TRUE(std::filesystem::exists(HiveFile("HKEY_CURRENT_USER.reg")));
 
   // Pointing the registry elsewhere and back makes it read the files again.
-  const std::filesystem::path elsewhere = dir_ / "elsewhere";
+  const std::filesystem::path elsewhere = RegistryDir() / "elsewhere";
   setenv("STRATIX_REGISTRY_DIR", elsewhere.c_str(), 1);
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"CLSID\\{A}\\InprocServer32", u""), u"error 2");
-  setenv("STRATIX_REGISTRY_DIR", dir_.c_str(), 1);
+  setenv("STRATIX_REGISTRY_DIR", RegistryDir().c_str(), 1);
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"clsid\\{a}\\inprocserver32", u""), u"/lib/x.so");
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Odd \"Key\"", u"N\u00C4ME"), odd);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, u"Software", u"v"), u"user");
@@ -66,9 +66,9 @@ TEST_F(RegistryTest, OpenHandlesSurviveAReRead) {
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Kept", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(set_text(key.get(), u"v", u"1"), ERROR_SUCCESS);
-  setenv("STRATIX_REGISTRY_DIR", (dir_ / "other").c_str(), 1);
+  setenv("STRATIX_REGISTRY_DIR", (RegistryDir() / "other").c_str(), 1);
   EXPECT_EQ(set_text(key.get(), u"v", u"2"), ERROR_KEY_DELETED);  // no such key in that registry
-  setenv("STRATIX_REGISTRY_DIR", dir_.c_str(), 1);
+  setenv("STRATIX_REGISTRY_DIR", RegistryDir().c_str(), 1);
   EXPECT_EQ(set_text(key.get(), u"v", u"3"), ERROR_SUCCESS);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, u"Kept", u"v"), u"3");
 }
@@ -77,14 +77,14 @@ TEST_F(RegistryTest, WritesLeaveOnlyTheHiveFile) {
   for (int i = 0; i < 5; ++i)
     ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Atomic", u"v", std::u16string(i + 1, u'x')), ERROR_SUCCESS);
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+  for (const auto& entry : std::filesystem::directory_iterator(RegistryDir()))
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"HKEY_CLASSES_ROOT.reg"});
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Atomic", u"v"), u"xxxxx");
 }
 
 TEST_F(RegistryTest, DirectoryIsCreatedOnFirstWriteOnly) {
-  const std::filesystem::path nested = dir_ / "a" / "b";
+  const std::filesystem::path nested = RegistryDir() / "a" / "b";
   setenv("STRATIX_REGISTRY_DIR", nested.c_str(), 1);
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Nothing", u""), u"error 2");
   EXPECT_FALSE(std::filesystem::exists(nested));
@@ -94,7 +94,7 @@ TEST_F(RegistryTest, DirectoryIsCreatedOnFirstWriteOnly) {
 
 TEST_F(RegistryTest, ChangesOnDiskAreSeen) {
   ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Before", u"", u"x"), ERROR_SUCCESS);
-  write_file(hive_file(), "stratix-registry 1\nkey \"\"\nkey \"Edited\"\nvalue \"\" sz \"by hand \\u00E9\"\nend\n");
+  WriteFileBytes(HiveFile(), "stratix-registry 1\nkey \"\"\nkey \"Edited\"\nvalue \"\" sz \"by hand \\u00E9\"\nend\n");
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Edited", u""), u"by hand \u00E9");
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Before", u""), u"error 2");
 }
@@ -120,7 +120,7 @@ class CorruptHive : public RegistryTest, public ::testing::WithParamInterface<co
 
 TEST_P(CorruptHive, GivesAnErrorAndIsNeverOverwritten) {
   const std::string bytes = GetParam();
-  write_file(hive_file(), bytes);
+  WriteFileBytes(HiveFile(), bytes);
   Key key;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Edited", 0, KEY_READ, key.put()), ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"New", 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr),
@@ -128,7 +128,7 @@ TEST_P(CorruptHive, GivesAnErrorAndIsNeverOverwritten) {
   EXPECT_EQ(RegSetValueExW(HKEY_CLASSES_ROOT, u"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"x"), 4),
             ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, u"Edited"), ERROR_REGISTRY_CORRUPT);
-  EXPECT_EQ(read_file(hive_file()), bytes);
+  EXPECT_EQ(ReadFileBytes(HiveFile()), bytes);
   // The other hive is unaffected.
   EXPECT_EQ(write_text(HKEY_CURRENT_USER, u"Fine", u"", u"x"), ERROR_SUCCESS);
 }
@@ -161,24 +161,24 @@ TEST_F(RegistryTest, TooDeepHiveIsCorrupt) {
     path += (depth ? "\\\\" : "") + std::string("k");
     text += "key \"" + path + "\"\n";
   }
-  write_file(hive_file(), text + "end\n");
+  WriteFileBytes(HiveFile(), text + "end\n");
   Key key;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"k", 0, KEY_READ, key.put()), ERROR_REGISTRY_CORRUPT);
 }
 
 TEST_F(RegistryTest, RepairedHiveIsReadAgain) {
-  write_file(hive_file(), "garbage\n");
+  WriteFileBytes(HiveFile(), "garbage\n");
   Key key;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Fixed", 0, KEY_READ, key.put()), ERROR_REGISTRY_CORRUPT);
-  write_file(hive_file(), "stratix-registry 1\nkey \"\"\nkey \"Fixed\"\nvalue \"n\" dword 7\nend\n");
+  WriteFileBytes(HiveFile(), "stratix-registry 1\nkey \"\"\nkey \"Fixed\"\nvalue \"n\" dword 7\nend\n");
   EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Fixed", 0, KEY_READ, key.put()), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryTest, HiveThatIsNotAFileIsCorrupt) {
-  std::filesystem::create_directory(hive_file());
+  std::filesystem::create_directory(HiveFile());
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Any", u""), u"error 1015");
   EXPECT_EQ(write_text(HKEY_CLASSES_ROOT, u"Any", u"", u"x"), ERROR_REGISTRY_CORRUPT);
-  EXPECT_TRUE(std::filesystem::is_directory(hive_file()));
+  EXPECT_TRUE(std::filesystem::is_directory(HiveFile()));
 }
 
 TEST_F(RegistryTest, LongestTextValueIsWrittenAndReadBack) {
@@ -188,9 +188,9 @@ TEST_F(RegistryTest, LongestTextValueIsWrittenAndReadBack) {
             ERROR_SUCCESS);
   ASSERT_EQ(set_text(key.get(), u"v", longest), ERROR_SUCCESS);
   EXPECT_EQ(set_text(key.get(), u"w", longest + u"x"), ERROR_INVALID_PARAMETER);
-  setenv("STRATIX_REGISTRY_DIR", (dir_ / "away").c_str(), 1);
+  setenv("STRATIX_REGISTRY_DIR", (RegistryDir() / "away").c_str(), 1);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, u"Long", u"v"), u"error 2");
-  setenv("STRATIX_REGISTRY_DIR", dir_.c_str(), 1);
+  setenv("STRATIX_REGISTRY_DIR", RegistryDir().c_str(), 1);
   DWORD size = 0;
   ASSERT_EQ(RegQueryValueExW(key.get(), u"v", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
   EXPECT_EQ(size, ((1u << 20) + 1) * 2);

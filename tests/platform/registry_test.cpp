@@ -1,7 +1,7 @@
 // Registry operations: keys, values, enumeration, deletion and handle checks.
 #include "platform/registry.h"
 
-#include "registry_fixture.h"
+#include "platform_support.h"
 
 #include <cstring>
 #include <ostream>

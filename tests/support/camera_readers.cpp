@@ -6,22 +6,48 @@
 
 namespace test_support {
 
-Xyz Observer(ICamera* camera) {
+WKSPointZ Observer(ICamera* camera) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(camera->GetObserver(point.put()), S_OK);
   return Coords(point.get());
 }
 
-Xyz Target(ICamera* camera) {
+WKSPointZ Target(ICamera* camera) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(camera->GetTarget(point.put()), S_OK);
   return Coords(point.get());
 }
 
-Xyz Up(ICamera* camera) {
+WKSPointZ Up(ICamera* camera) {
   ComPtr<IGeoVector3D> vector;
   EXPECT_EQ(camera->GetUpDirection(vector.put()), S_OK);
   return Components(vector.get());
+}
+
+namespace {
+WKSPointZ InternalPoint(ICamera* camera, HRESULT (ICameraInternal::*getter)(WKSPointZ*)) {
+  WKSPointZ p{NAN, NAN, NAN};
+  ComPtr<ICameraInternal> internal = com_query<ICameraInternal>(camera);
+  EXPECT_TRUE(internal) << "no ICameraInternal";
+  if (internal) {
+    EXPECT_EQ((internal.get()->*getter)(&p), S_OK);
+  }
+  return p;
+}
+}  // namespace
+
+WKSPointZ ObserverPoint(ICamera* camera) {
+  return InternalPoint(camera, &ICameraInternal::GetObserverPoint);
+}
+
+WKSPointZ TargetPoint(ICamera* camera) {
+  return InternalPoint(camera, &ICameraInternal::GetTargetPoint);
+}
+
+BoundingBox OrthoExtent(ICamera* camera) {
+  ComPtr<IGeoEnvelope> extent;
+  EXPECT_EQ(camera->GetOrthoExtent(extent.put()), S_OK);
+  return BoxOf(extent.get());
 }
 
 namespace {

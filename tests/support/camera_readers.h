@@ -7,9 +7,14 @@
 
 namespace test_support {
 
-Xyz Observer(ICamera* camera);
-Xyz Target(ICamera* camera);
-Xyz Up(ICamera* camera);
+WKSPointZ Observer(ICamera* camera);
+WKSPointZ Target(ICamera* camera);
+WKSPointZ Up(ICamera* camera);
+// The camera's own observer and target fields (ICameraInternal), whatever its projection.
+WKSPointZ ObserverPoint(ICamera* camera);
+WKSPointZ TargetPoint(ICamera* camera);
+// The displayed ortho extent (GetOrthoExtent).
+BoundingBox OrthoExtent(ICamera* camera);
 double Azimuth(ICamera* camera);
 double Inclination(ICamera* camera);
 double Roll(ICamera* camera);

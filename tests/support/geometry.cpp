@@ -7,15 +7,17 @@
 #include <cmath>
 #include <ostream>
 
-namespace test_support {
-
-void PrintTo(const Xyz& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
-
-void PrintTo(const Box& b, std::ostream* os) {
-  PrintTo(Xyz{b.xmin, b.ymin, b.zmin}, os);
-  *os << "..";
-  PrintTo(Xyz{b.xmax, b.ymax, b.zmax}, os);
+void PrintTo(const WKSPointZ& p, std::ostream* os) {
+  *os << "(" << p.X << ", " << p.Y << ", " << p.Z << ")";
 }
+
+void PrintTo(const BoundingBox& b, std::ostream* os) {
+  PrintTo(b.Min(), os);
+  *os << "..";
+  PrintTo(b.Max(), os);
+}
+
+namespace test_support {
 
 ComPtr<IGeoPoint> MakePoint(double x, double y, double z) {
   ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
@@ -27,7 +29,7 @@ ComPtr<IGeoPoint> MakePoint(double x, double y, double z) {
   return point;
 }
 
-ComPtr<IGeoPoint> MakePoint(Xyz p) { return MakePoint(p.x, p.y, p.z); }
+ComPtr<IGeoPoint> MakePoint(const WKSPointZ& p) { return MakePoint(p.X, p.Y, p.Z); }
 
 ComPtr<IGeoVector3D> MakeVector(double x, double y, double z) {
   ComPtr<IGeoVector3D> vector = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
@@ -46,7 +48,7 @@ ComPtr<IGeoEnvelope> MakeEnvelope(double xmin, double ymin, double zmin, double 
   return envelope;
 }
 
-ComPtr<IGeoEnvelope> MakeEnvelope(const Box& b) {
+ComPtr<IGeoEnvelope> MakeEnvelope(const BoundingBox& b) {
   return MakeEnvelope(b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax);
 }
 
@@ -62,52 +64,58 @@ ComPtr<IGeoEnvelope> EmptyEnvelope() {
   return envelope;
 }
 
-Xyz Coords(IGeoPoint* point) {
-  Xyz c{NAN, NAN, NAN};
+WKSPointZ Coords(IGeoPoint* point) {
+  WKSPointZ c{NAN, NAN, NAN};
   if (!point) {
     ADD_FAILURE() << "no point";
     return c;
   }
-  EXPECT_EQ(point->QueryCoords(&c.x, &c.y), S_OK);
-  EXPECT_EQ(point->GetZ(&c.z), S_OK);
+  EXPECT_EQ(point->QueryCoords(&c.X, &c.Y), S_OK);
+  EXPECT_EQ(point->GetZ(&c.Z), S_OK);
   return c;
 }
 
-Xyz Components(IGeoVector3D* vector) {
-  Xyz c{NAN, NAN, NAN};
+WKSPointZ Components(IGeoVector3D* vector) {
+  WKSPointZ c{NAN, NAN, NAN};
   if (!vector) {
     ADD_FAILURE() << "no vector";
     return c;
   }
-  EXPECT_EQ(vector->QueryComponents(&c.x, &c.y, &c.z), S_OK);
+  EXPECT_EQ(vector->QueryComponents(&c.X, &c.Y, &c.Z), S_OK);
   return c;
 }
 
-Box BoxOf(IGeoEnvelope* envelope) {
-  Box b{NAN, NAN, NAN, NAN, NAN, NAN};
+BoundingBox BoxOf(IGeoEnvelope* envelope) {
+  BoundingBox b{NAN, NAN, NAN, NAN, NAN, NAN};
   if (!envelope) {
     ADD_FAILURE() << "no envelope";
     return b;
   }
-  EXPECT_EQ(envelope->QueryCoords(&b.xmin, &b.ymin, &b.xmax, &b.ymax), S_OK);
-  EXPECT_EQ(envelope->GetZMin(&b.zmin), S_OK);
-  EXPECT_EQ(envelope->GetZMax(&b.zmax), S_OK);
+  EXPECT_EQ(ReadBoundingBox(envelope, &b), S_OK);
   return b;
 }
 
-void ExpectNear(Xyz expected, Xyz actual, double tolerance) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance);
-  EXPECT_NEAR(expected.y, actual.y, tolerance);
-  EXPECT_NEAR(expected.z, actual.z, tolerance);
+void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
+                const char* what) {
+  EXPECT_NEAR(expected.X, actual.X, tolerance) << what << " x";
+  EXPECT_NEAR(expected.Y, actual.Y, tolerance) << what << " y";
+  EXPECT_NEAR(expected.Z, actual.Z, tolerance) << what << " z";
 }
 
-void ExpectNear(const Box& e, const Box& a, double tolerance) {
+void ExpectNear(const BoundingBox& e, const BoundingBox& a, double tolerance) {
   EXPECT_NEAR(e.xmin, a.xmin, tolerance);
   EXPECT_NEAR(e.ymin, a.ymin, tolerance);
   EXPECT_NEAR(e.zmin, a.zmin, tolerance);
   EXPECT_NEAR(e.xmax, a.xmax, tolerance);
   EXPECT_NEAR(e.ymax, a.ymax, tolerance);
   EXPECT_NEAR(e.zmax, a.zmax, tolerance);
+}
+
+void ExpectRectNear(const BoundingBox& e, const BoundingBox& a, double tolerance) {
+  EXPECT_NEAR(e.xmin, a.xmin, tolerance);
+  EXPECT_NEAR(e.ymin, a.ymin, tolerance);
+  EXPECT_NEAR(e.xmax, a.xmax, tolerance);
+  EXPECT_NEAR(e.ymax, a.ymax, tolerance);
 }
 
 }  // namespace test_support

@@ -4,43 +4,45 @@
 #pragma once
 
 #include "platform/com.h"
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/geometry.h"
+#include "stratix/host/wkspointz.h"
 
 #include <iosfwd>
 
+// How failure messages show points and boxes (found by argument-dependent lookup, so
+// beside the types, in the global namespace).
+void PrintTo(const WKSPointZ& p, std::ostream* os);    // "(x, y, z)"
+void PrintTo(const BoundingBox& b, std::ostream* os);  // "(xmin, ymin, zmin)..(xmax, ymax, zmax)"
+
 namespace test_support {
 
-struct Xyz {
-  double x, y, z;
-  friend bool operator==(const Xyz&, const Xyz&) = default;
-};
-void PrintTo(const Xyz& p, std::ostream* os);  // "(x, y, z)" in failure messages
-
-// The bounds of an envelope, minima first.
-struct Box {
-  double xmin, ymin, zmin, xmax, ymax, zmax;
-  friend bool operator==(const Box&, const Box&) = default;
-};
-void PrintTo(const Box& b, std::ostream* os);  // "(xmin, ymin, zmin)..(xmax, ymax, zmax)"
-
 ComPtr<IGeoPoint> MakePoint(double x, double y, double z = 0);
-ComPtr<IGeoPoint> MakePoint(Xyz p);
+ComPtr<IGeoPoint> MakePoint(const WKSPointZ& p);
 ComPtr<IGeoVector3D> MakeVector(double x, double y, double z);
 ComPtr<IGeoEnvelope> MakeEnvelope(double xmin, double ymin, double zmin, double xmax,
                                   double ymax, double zmax);
-ComPtr<IGeoEnvelope> MakeEnvelope(const Box& box);
+ComPtr<IGeoEnvelope> MakeEnvelope(const BoundingBox& box);
 // x and y bounds only (z as a new envelope has it).
 ComPtr<IGeoEnvelope> MakeRect(double xmin, double ymin, double xmax, double ymax);
+// The box of an x-y rectangle (z bounds 0), in the order MakeRect and PutCoords take it.
+inline BoundingBox RectBox(double xmin, double ymin, double xmax, double ymax) {
+  return {xmin, ymin, 0, xmax, ymax, 0};
+}
 // A new envelope as the class makes it.
 ComPtr<IGeoEnvelope> EmptyEnvelope();
 
 // QueryCoords and GetZ.
-Xyz Coords(IGeoPoint* point);
-Xyz Components(IGeoVector3D* vector);
-// QueryCoords, GetZMin and GetZMax.
-Box BoxOf(IGeoEnvelope* envelope);
+WKSPointZ Coords(IGeoPoint* point);
+WKSPointZ Components(IGeoVector3D* vector);
+// The six bounds (ReadBoundingBox).
+BoundingBox BoxOf(IGeoEnvelope* envelope);
 
-void ExpectNear(Xyz expected, Xyz actual, double tolerance);
-void ExpectNear(const Box& expected, const Box& actual, double tolerance);
+// Each coordinate within the tolerance; `what` names the value in a failure.
+void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance,
+                const char* what = "");
+void ExpectNear(const BoundingBox& expected, const BoundingBox& actual, double tolerance);
+// The x and y bounds only.
+void ExpectRectNear(const BoundingBox& expected, const BoundingBox& actual, double tolerance);
 
 }  // namespace test_support

@@ -1,6 +1,6 @@
 // Layers built without their optional interfaces, with another layer node kind, and the
 // extension objects a layer can carry (ILayer3DProperties, a plain object).
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/classes.h"

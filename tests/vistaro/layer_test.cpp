@@ -1,6 +1,6 @@
 // A layer object on its own: name, visibility, extent copies, extensions, display filter,
 // transparency; and the host's TransparencyFilter class reached through ObCreateInstance.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 using namespace vistaro_test;
 
@@ -44,7 +44,7 @@ TEST(Layer, ExtentIsCopiedBothWays) {
   ASSERT_EQ(layer->GetExtent(first.put()), S_OK);
   ASSERT_EQ(layer->GetExtent(second.put()), S_OK);
   EXPECT_NE(first.get(), second.get());
-  EXPECT_EQ(BoxOf(first.get()), (test_support::Box{1, 2, -1, 3, 4, 1}));
+  EXPECT_EQ(BoxOf(first.get()), (BoundingBox{1, 2, -1, 3, 4, 1}));
   EXPECT_EQ(layer->SetExtent(nullptr), E_INVALIDARG);
 }
 

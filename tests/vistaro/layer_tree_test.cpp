@@ -1,5 +1,5 @@
 // The scene's layer tree: enumeration order, filters and what AddLayer refuses.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 using namespace vistaro_test;
 using Strings = std::vector<std::string>;

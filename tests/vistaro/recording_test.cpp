@@ -1,7 +1,7 @@
 // The recording wrappers: calls forwarded to the real host and logged in order, wrapped
 // arguments unwrapped, identities kept, and the library's own call sequence of
 // AnimationTypeLayer::ResetObject recorded through them.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/classes.h"
@@ -17,7 +17,7 @@ class Recording : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(build);
-    const vistaro::Extent box{0, 0, 0, 10, 10, 5};
+    const BoundingBox box{0, 0, 0, 10, 10, 5};
     realLayer = build.Layer(u"A", nullptr, &box);
     ASSERT_TRUE(realLayer);
     scene = recorder.Wrap(build.scene());

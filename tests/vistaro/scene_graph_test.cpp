@@ -1,8 +1,9 @@
 // The scene graph's scene-wide settings and per-layer drawing state.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace vistaro_test;
 
@@ -38,7 +39,7 @@ TEST_F(SceneGraph, SetSunVectorStoresACopy) {
   ComPtr<IGeoVector3D> stored;
   ASSERT_EQ(sg->GetSunVector(stored.put()), S_OK);
   EXPECT_NE(stored.get(), given.get());
-  EXPECT_EQ(Components(stored.get()), (test_support::Xyz{0, 0, 1}));
+  EXPECT_EQ(Components(stored.get()), (WKSPointZ{0, 0, 1}));
   EXPECT_EQ(sg->SetSunVector(nullptr), E_INVALIDARG);
   EXPECT_EQ(sg->GetSunVector(nullptr), E_POINTER);
 }
@@ -49,8 +50,8 @@ TEST_F(SceneGraph, DefaultSunComesFromTheNorthWestAtFortyFiveDegrees) {
   double azimuth = 0, inclination = 0;
   sun->GetAzimuth(&azimuth);
   sun->GetInclination(&inclination);
-  EXPECT_NEAR(azimuth * 180 / M_PI, 315, 1e-9);
-  EXPECT_NEAR(inclination * 180 / M_PI, 45, 1e-9);
+  EXPECT_NEAR(azimuth * 180 / std::numbers::pi, 315, 1e-9);
+  EXPECT_NEAR(inclination * 180 / std::numbers::pi, 45, 1e-9);
 }
 
 TEST_F(SceneGraph, VerticalExaggerationTakesOnlyPositiveFiniteFactors) {

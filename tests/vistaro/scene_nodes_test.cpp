@@ -1,14 +1,12 @@
 // The scene graph's node tree: layer nodes, their content, transform nodes, extents.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include "stratix/interfaces/animation_type.h"
 #include "stratix/interfaces/classes.h"
 
-#include <array>
 #include <cmath>
 
 using namespace vistaro_test;
-using test_support::Box;
 
 namespace {
 
@@ -50,7 +48,7 @@ class SceneNodes : public SampleScene {
   ComPtr<ISceneGraphNodes> nodes;
 };
 
-void ExpectBox(IGeoEnvelope* extent, const Box& expected) {
+void ExpectBox(IGeoEnvelope* extent, const BoundingBox& expected) {
   ASSERT_TRUE(extent);
   test_support::ExpectNear(expected, BoxOf(extent), 1e-9);
 }
@@ -141,12 +139,12 @@ TEST_F(SceneNodes, TransformNodeStartsAsEnabledIdentityAndResets) {
   ASSERT_EQ(transform->GetEnabled(&enabled), S_OK);
   EXPECT_EQ(enabled, VARIANT_TRUE);
   transform->GetScale(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{1, 1, 1}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{1, 1, 1}));
 
   transform->SetRotation(30, 20, 10);  // z, y, x
   double rz = 0, ry = 0, rx = 0;
   transform->GetRotation(&rz, &ry, &rx);
-  EXPECT_EQ((std::array<double, 3>{rz, ry, rx}), (std::array<double, 3>{30, 20, 10}));
+  EXPECT_EQ((WKSPointZ{rz, ry, rx}), (WKSPointZ{30, 20, 10}));
   transform->SetScale(3, 3, 3);
   transform->SetCenter(1, 1, 1);
   ASSERT_EQ(transform->Reset(VARIANT_FALSE, VARIANT_TRUE, 7, 8, 9), S_OK);
@@ -155,9 +153,9 @@ TEST_F(SceneNodes, TransformNodeStartsAsEnabledIdentityAndResets) {
   transform->GetRotation(&rz, &ry, &rx);
   EXPECT_EQ(rz + ry + rx, 0);
   transform->GetTranslation(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{7, 8, 9}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{7, 8, 9}));
   transform->GetCenter(&x, &y, &z);
-  EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ((WKSPointZ{x, y, z}), (WKSPointZ{0, 0, 0}));
   VARIANT_BOOL changing = VARIANT_TRUE;
   transform->GetChanging(&changing);
   EXPECT_EQ(changing, VARIANT_FALSE);
@@ -265,7 +263,7 @@ TEST_F(SceneNodes, RefreshIsCountedPerNode) {
 TEST_F(SceneNodes, MembersAddedUnderATransformedGroupLayerGoBelowTheTransform) {
   ComPtr<ITransformNode> transform = InsertTransform(g.get());
   transform->SetTranslation(0, 0, 10);
-  const vistaro::Extent box{1, 1, 0, 2, 2, 1};
+  const BoundingBox box{1, 1, 0, 2, 2, 1};
   ComPtr<IHostLayer> e = build.Layer(u"E", g.get(), &box);
   ASSERT_TRUE(e);
   ExpectBox(NodeExtent(LayerNodeOf(build.scene(), e.get()).get()).get(), {1, 1, 10, 2, 2, 11});

@@ -1,6 +1,6 @@
 // Layer symbols: the lists GetLayerSymbols hands out and the per-symbol state that
 // SetSymbolTransparency stores.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 using namespace vistaro_test;
 

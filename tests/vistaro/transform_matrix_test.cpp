@@ -1,82 +1,32 @@
 // The matrix a renderer draws a transform node's children with (IVistaroTransform),
 // against one computed here on its own, and how enabling, Reset and the node's extent
 // follow it.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
-#include <array>
+#include "support/matrices.h"
+
 #include <cmath>
-#include <numbers>
 
 using namespace vistaro_test;
 
 namespace {
 
-using Matrix = std::array<double, 16>;  // column-major: row r, column c at c * 4 + r
-using Xyz = std::array<double, 3>;
+using test_support::Identity;
+using test_support::Matrix;
 
-Matrix Identity() {
-  Matrix m{};
-  m[0] = m[5] = m[10] = m[15] = 1;
-  return m;
+// The matrix computed on its own: T(translation) T(centre) Rz Ry Rx S T(-centre).
+Matrix Expected(const WKSPointZ& scale, const WKSPointZ& rotation, const WKSPointZ& centre,
+                const WKSPointZ& translation) {
+  return test_support::TransformMatrix(scale, rotation, centre, translation);
 }
 
-Matrix Product(const Matrix& a, const Matrix& b) {
-  Matrix r{};
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col)
-      for (int k = 0; k < 4; ++k) r[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
-  return r;
-}
-
-Matrix Translation(const Xyz& t) {
-  Matrix m = Identity();
-  m[12] = t[0];
-  m[13] = t[1];
-  m[14] = t[2];
-  return m;
-}
-
-Matrix Scaling(const Xyz& s) {
-  Matrix m = Identity();
-  m[0] = s[0];
-  m[5] = s[1];
-  m[10] = s[2];
-  return m;
-}
-
-// Counter-clockwise about axis (0 x, 1 y, 2 z), written out row by row.
-Matrix Turn(int axis, double degrees) {
-  const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
-  const double rows[3][3][3] = {
-      {{1, 0, 0}, {0, c, -s}, {0, s, c}},
-      {{c, 0, s}, {0, 1, 0}, {-s, 0, c}},
-      {{c, -s, 0}, {s, c, 0}, {0, 0, 1}},
-  };
-  Matrix m = Identity();
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) m[col * 4 + row] = rows[axis][row][col];
-  return m;
-}
-
-// T(translation) T(centre) Rz Ry Rx S T(-centre); rotation holds the x, y, z angles.
-Matrix Expected(const Xyz& scale, const Xyz& rotation, const Xyz& centre, const Xyz& translation) {
-  Matrix m = Product(Translation(translation), Translation(centre));
-  m = Product(m, Turn(2, rotation[2]));
-  m = Product(m, Turn(1, rotation[1]));
-  m = Product(m, Turn(0, rotation[0]));
-  m = Product(m, Scaling(scale));
-  return Product(m, Translation({-centre[0], -centre[1], -centre[2]}));
-}
-
-Xyz Apply(const Matrix& m, const Xyz& p) {
-  Xyz r{};
-  for (int row = 0; row < 3; ++row)
-    r[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
-  return r;
+WKSPointZ Apply(const Matrix& m, const WKSPointZ& p) {
+  const auto row = [&](int r) { return m[r] * p.X + m[4 + r] * p.Y + m[8 + r] * p.Z + m[12 + r]; };
+  return {row(0), row(1), row(2)};
 }
 
 void ExpectNear(const Matrix& expected, const Matrix& actual) {
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << "element " << i;
+  test_support::ExpectNear(expected, actual, 1e-12);
 }
 
 class TransformMatrix : public SampleScene {
@@ -94,11 +44,12 @@ class TransformMatrix : public SampleScene {
     EXPECT_EQ(matrix->GetMatrix(m.data()), S_OK);
     return m;
   }
-  void Set(const Xyz& scale, const Xyz& rotation, const Xyz& centre, const Xyz& translation) {
-    transform->SetScale(scale[0], scale[1], scale[2]);
-    transform->SetRotation(rotation[2], rotation[1], rotation[0]);  // z, y, x
-    transform->SetCenter(centre[0], centre[1], centre[2]);
-    transform->SetTranslation(translation[0], translation[1], translation[2]);
+  void Set(const WKSPointZ& scale, const WKSPointZ& rotation, const WKSPointZ& centre,
+           const WKSPointZ& translation) {
+    transform->SetScale(scale.X, scale.Y, scale.Z);
+    transform->SetRotation(rotation.Z, rotation.Y, rotation.X);  // z, y, x
+    transform->SetCenter(centre.X, centre.Y, centre.Z);
+    transform->SetTranslation(translation.X, translation.Y, translation.Z);
   }
 
   ComPtr<ITransformNode> transform;
@@ -107,7 +58,7 @@ class TransformMatrix : public SampleScene {
 
 struct Placement {
   const char* name;
-  Xyz scale, rotation, centre, translation;  // rotation: x, y, z angles
+  WKSPointZ scale, rotation, centre, translation;  // rotation: x, y, z angles
 };
 
 const Placement kPlacements[] = {
@@ -136,7 +87,7 @@ TEST_F(TransformMatrix, RotationArgumentsAreZYXAndXTurnsFirst) {
   struct Case {
     const char* name;
     double z, y, x;  // as SetRotation takes them
-    Xyz from, to;
+    WKSPointZ from, to;
   };
   const Case cases[] = {
       {"z: x axis to y axis", 90, 0, 0, {1, 0, 0}, {0, 1, 0}},
@@ -149,8 +100,7 @@ TEST_F(TransformMatrix, RotationArgumentsAreZYXAndXTurnsFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(transform->SetRotation(c.z, c.y, c.x), S_OK);
-    const Xyz to = Apply(Read(), c.from);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(to[i], c.to[i], 1e-12) << i;
+    test_support::ExpectNear(c.to, Apply(Read(), c.from), 1e-12);
   }
 }
 
@@ -174,8 +124,8 @@ TEST_F(TransformMatrix, ResetKeepsWhatItIsNotAskedToReset) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << " rotation " << c.rotation);
     Set(p.scale, p.rotation, p.centre, p.translation);
     ASSERT_EQ(transform->Reset(c.scale, c.rotation, 4, 5, 6), S_OK);
-    const Xyz scale = c.scale ? Xyz{1, 1, 1} : p.scale;
-    const Xyz rotation = c.rotation ? Xyz{0, 0, 0} : p.rotation;
+    const WKSPointZ scale = c.scale ? WKSPointZ{1, 1, 1} : p.scale;
+    const WKSPointZ rotation = c.rotation ? WKSPointZ{0, 0, 0} : p.rotation;
     ExpectNear(Expected(scale, rotation, {0, 0, 0}, {4, 5, 6}), Read());
   }
   ASSERT_EQ(transform->Reset(VARIANT_TRUE, VARIANT_TRUE, 0, 0, 0), S_OK);
@@ -196,15 +146,16 @@ TEST_F(TransformMatrix, LayerExtentFollowsTheMatrix) {
   const Placement& p = kPlacements[7];
   Set(p.scale, p.rotation, p.centre, p.translation);
   const Matrix m = Read();
-  test_support::Box expected{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+  BoundingBox expected{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
   for (int corner = 0; corner < 8; ++corner) {  // A's box: (0, 0, 0) .. (10, 10, 5)
-    const Xyz mapped = Apply(m, {corner & 1 ? 10.0 : 0.0, corner & 2 ? 10.0 : 0.0, corner & 4 ? 5.0 : 0.0});
-    expected.xmin = std::min(expected.xmin, mapped[0]);
-    expected.ymin = std::min(expected.ymin, mapped[1]);
-    expected.zmin = std::min(expected.zmin, mapped[2]);
-    expected.xmax = std::max(expected.xmax, mapped[0]);
-    expected.ymax = std::max(expected.ymax, mapped[1]);
-    expected.zmax = std::max(expected.zmax, mapped[2]);
+    const WKSPointZ mapped =
+        Apply(m, {corner & 1 ? 10.0 : 0.0, corner & 2 ? 10.0 : 0.0, corner & 4 ? 5.0 : 0.0});
+    expected.xmin = std::min(expected.xmin, mapped.X);
+    expected.ymin = std::min(expected.ymin, mapped.Y);
+    expected.zmin = std::min(expected.zmin, mapped.Z);
+    expected.xmax = std::max(expected.xmax, mapped.X);
+    expected.ymax = std::max(expected.ymax, mapped.Y);
+    expected.zmax = std::max(expected.zmax, mapped.Z);
   }
   test_support::ExpectNear(expected, BoxOf(NodeExtent(aNode.get()).get()), 1e-9);
 }

@@ -1,6 +1,6 @@
 // The scene's viewers: container order, a library camera per viewer, redraw counting and
 // the cameras following the scene's vertical exaggeration.
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"

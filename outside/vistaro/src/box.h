@@ -1,31 +1,35 @@
-// Axis-aligned boxes and the affine maps of transform nodes, for node extents.
+// Boxes that grow point by point (none until the first point), and the affine maps of
+// transform nodes, for node extents.
 #pragma once
 
+#include "stratix/host/bounding_box.h"
+#include "stratix/host/wkspointz.h"
+
 #include <array>
+#include <optional>
 
 namespace vistaro {
 
-using Vec3 = std::array<double, 3>;
+// A box, or none yet.
+using MaybeBox = std::optional<BoundingBox>;
 
-struct Box {
-  Vec3 lo{};
-  Vec3 hi{};
-  bool empty = true;
-
-  void Add(const Vec3& p);
-  void Add(const Box& other);
-};
+// Grows box to hold p (no box yet: the box of p alone).
+void Extend(MaybeBox& box, const WKSPointZ& p);
+// Grows box to hold other's two corners; no other box leaves it as it is.
+void Extend(MaybeBox& box, const MaybeBox& other);
+// The box spanned by the two corners (min and max) of corners: each axis's bounds in order.
+BoundingBox SpannedBox(const BoundingBox& corners);
 
 // p -> m p + t.
 struct Affine {
-  std::array<Vec3, 3> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  Vec3 t{};
+  std::array<std::array<double, 3>, 3> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  WKSPointZ t{0, 0, 0};
 
-  Vec3 Apply(const Vec3& p) const;
+  WKSPointZ Apply(const WKSPointZ& p) const;
   // this applied after inner: p -> this(inner(p)).
   Affine After(const Affine& inner) const;
   // The box's eight corners mapped, boxed again.
-  Box Apply(const Box& box) const;
+  MaybeBox Apply(const MaybeBox& box) const;
   // The map as a 4x4 matrix on column vectors (x, y, z, 1), column-major: row r,
   // column c at index c * 4 + r (the layout OpenGL takes).
   std::array<double, 16> ColumnMajor() const;
@@ -34,7 +38,7 @@ struct Affine {
 // What a transform node does to its children: scale about the centre, rotate about it
 // (x first, then y, then z; degrees, counter-clockwise about each axis), then translate:
 //   T(translation) * T(centre) * Rz * Ry * Rx * S * T(-centre).
-Affine TransformAffine(const Vec3& scale, const Vec3& rotationXyz, const Vec3& centre,
-                       const Vec3& translation);
+Affine TransformAffine(const WKSPointZ& scale, const WKSPointZ& rotationXyz,
+                       const WKSPointZ& centre, const WKSPointZ& translation);
 
 }  // namespace vistaro

@@ -2,34 +2,23 @@
 
 #include "obcore/obcore.h"
 
-#include <cmath>
-
 namespace vistaro {
 
-namespace {
-double ZeroIfNaN(double v) { return std::isnan(v) ? 0.0 : v; }
-}  // namespace
-
-ComPtr<IGeoEnvelope> NewEnvelope(const Box& box) {
+ComPtr<IGeoEnvelope> NewEnvelope(const MaybeBox& box) {
   ComPtr<IGeoEnvelope> envelope = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  if (!envelope || box.empty) return envelope;
-  envelope->PutCoords(box.lo[0], box.lo[1], box.hi[0], box.hi[1]);
-  envelope->PutZMin(box.lo[2]);
-  envelope->PutZMax(box.hi[2]);
+  if (!envelope || !box) return envelope;
+  envelope->PutCoords(box->xmin, box->ymin, box->xmax, box->ymax);
+  envelope->PutZMin(box->zmin);
+  envelope->PutZMax(box->zmax);
   return envelope;
 }
 
-Box ReadEnvelope(IGeoEnvelope* envelope) {
-  Box box;
-  VARIANT_BOOL empty = VARIANT_TRUE;
-  if (!envelope || FAILED(envelope->IsEmpty(&empty)) || empty) return box;
-  double xmin = 0, ymin = 0, xmax = 0, ymax = 0, zmin = 0, zmax = 0;
-  envelope->QueryCoords(&xmin, &ymin, &xmax, &ymax);
-  envelope->GetZMin(&zmin);
-  envelope->GetZMax(&zmax);
-  box.Add(Vec3{xmin, ymin, ZeroIfNaN(zmin)});
-  box.Add(Vec3{xmax, ymax, ZeroIfNaN(zmax)});
-  return box;
+MaybeBox ReadEnvelope(IGeoEnvelope* envelope) {
+  if (IsNullOrEmpty(envelope)) return std::nullopt;
+  BoundingBox read;
+  ReadBoundingBox(envelope, &read);  // a non-empty envelope gives its bounds
+  read.ZeroMissingHeights();
+  return SpannedBox(read);
 }
 
 ComPtr<IGeoVector3D> NewVector(double x, double y, double z) {

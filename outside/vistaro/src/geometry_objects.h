@@ -8,10 +8,10 @@
 
 namespace vistaro {
 
-// A new envelope holding the box (x, y and z bounds); empty box: an empty envelope.
-ComPtr<IGeoEnvelope> NewEnvelope(const Box& box);
-// The envelope's bounds; empty when it is null or empty. NaN z bounds count as 0.
-Box ReadEnvelope(IGeoEnvelope* envelope);
+// A new envelope holding the box (x, y and z bounds); no box: an empty envelope.
+ComPtr<IGeoEnvelope> NewEnvelope(const MaybeBox& box);
+// The envelope's bounds (NaN z bounds count as 0); no box when it is null or empty.
+MaybeBox ReadEnvelope(IGeoEnvelope* envelope);
 
 // A new vector with the components of source (the host's own copy).
 ComPtr<IGeoVector3D> CopyVector(IGeoVector3D* source);

@@ -63,7 +63,7 @@ class Layer : public ComObject<IHostLayer, IHostLayerExtent, ILayerExtensions,
   String name_;
   LayerOptions options_;
   bool visible_ = true;
-  Box extent_;
+  MaybeBox extent_;
   std::vector<ComPtr<IUnknown>> extensions_;
   ComPtr<IUnknown> displayFilter_;
   SHORT transparency_ = 0;

@@ -8,22 +8,14 @@
 #include "scene.h"
 #include "viewer.h"
 
-#include <cmath>
-
 namespace vistaro {
 
 namespace {
 
-Box ToBox(const Extent& e) {
-  Box box;
-  box.Add(Vec3{e.xmin, e.ymin, std::isnan(e.zmin) ? 0.0 : e.zmin});
-  box.Add(Vec3{e.xmax, e.ymax, std::isnan(e.zmax) ? 0.0 : e.zmax});
-  return box;
-}
-
-HRESULT SetExtent(IHostLayer* layer, const Extent& extent) {
+HRESULT SetExtent(IHostLayer* layer, BoundingBox extent) {
+  extent.ZeroMissingHeights();
   ComPtr<IHostLayerExtent> target = com_query<IHostLayerExtent>(layer);
-  ComPtr<IGeoEnvelope> envelope = NewEnvelope(ToBox(extent));
+  ComPtr<IGeoEnvelope> envelope = NewEnvelope(SpannedBox(extent));
   if (!target || !envelope) return E_FAIL;
   return target->SetExtent(envelope.get());
 }
@@ -41,7 +33,7 @@ LayerOptions GroupOptions() {
 
 // Configures a new layer and adds it to the scene; layer receives it on success only.
 HRESULT Place(IHostScene* scene, IHostLayer* parent, ComPtr<IHostLayer> made,
-              const Extent* extent, VARIANT_BOOL visible, IHostLayer** layer) {
+              const BoundingBox* extent, VARIANT_BOOL visible, IHostLayer** layer) {
   if (!made) return E_OUTOFMEMORY;
   HRESULT hr = extent ? SetExtent(made.get(), *extent) : S_OK;
   if (SUCCEEDED(hr)) hr = made->SetVisible(visible);
@@ -72,7 +64,7 @@ HRESULT CreateViewer(const OLECHAR* caption, IHostViewer** viewer) {
 }
 
 HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
-                 const Extent* extent, VARIANT_BOOL visible, IHostLayer** layer) {
+                 const BoundingBox* extent, VARIANT_BOOL visible, IHostLayer** layer) {
   return AddLayer(scene, parent, name, extent, visible, LayerOptions{}, layer);
 }
 
@@ -82,7 +74,7 @@ HRESULT AddGroupLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name
 }
 
 HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
-                 const Extent* extent, VARIANT_BOOL visible, const LayerOptions& options,
+                 const BoundingBox* extent, VARIANT_BOOL visible, const LayerOptions& options,
                  IHostLayer** layer) {
   if (!layer) return E_POINTER;
   *layer = nullptr;

@@ -40,8 +40,8 @@ HRESULT Node::GetExtent(LONG which, IGeoEnvelope** extent) {
   for (const Node* node = parent_; node; node = node->parent_) path.push_back(node);
   Affine toWorld;
   for (auto it = path.rbegin(); it != path.rend(); ++it) toWorld = (*it)->ChildTransform(toWorld);
-  const Box box = WorldBox(toWorld);
-  if (box.empty) return S_FALSE;
+  const MaybeBox box = WorldBox(toWorld);
+  if (!box) return S_FALSE;
   ComPtr<IGeoEnvelope> envelope = NewEnvelope(box);
   if (!envelope) return E_FAIL;
   *extent = envelope.detach();
@@ -132,12 +132,12 @@ void Node::Detach() {
 
 Affine Node::ChildTransform(const Affine& toWorld) const { return toWorld; }
 
-Box Node::WorldBox(const Affine& toWorld) const { return ChildrenBox(toWorld); }
+MaybeBox Node::WorldBox(const Affine& toWorld) const { return ChildrenBox(toWorld); }
 
-Box Node::ChildrenBox(const Affine& toWorld) const {
+MaybeBox Node::ChildrenBox(const Affine& toWorld) const {
   const Affine inner = ChildTransform(toWorld);
-  Box box;
-  for (const ComPtr<Node>& child : children_) box.Add(child->WorldBox(inner));
+  MaybeBox box;
+  for (const ComPtr<Node>& child : children_) Extend(box, child->WorldBox(inner));
   return box;
 }
 
@@ -146,11 +146,11 @@ void* GroupNode::FindExtra(REFIID iid) {
   return Node::FindExtra(iid);
 }
 
-Box GeometryNode::WorldBox(const Affine& toWorld) const {
-  Box box = ChildrenBox(toWorld);
+MaybeBox GeometryNode::WorldBox(const Affine& toWorld) const {
+  MaybeBox box = ChildrenBox(toWorld);
   ComPtr<IGeoEnvelope> extent;
   if (source_ && SUCCEEDED(source_->GetExtent(extent.put())))
-    box.Add(toWorld.Apply(ReadEnvelope(extent.get())));
+    Extend(box, toWorld.Apply(ReadEnvelope(extent.get())));
   return box;
 }
 

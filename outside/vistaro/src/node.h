@@ -54,14 +54,14 @@ class Node : public ComObject<ISceneGraphNode, ISceneNode, IVistaroNode> {
   void Detach();
 
   // What lies under the node, mapped by toWorld.
-  virtual Box WorldBox(const Affine& toWorld) const;
+  virtual MaybeBox WorldBox(const Affine& toWorld) const;
   // The map of the node's children into the world, given the node's own map.
   virtual Affine ChildTransform(const Affine& toWorld) const;
 
  protected:
   ~Node() override;
   void* FindExtra(REFIID iid) override;
-  Box ChildrenBox(const Affine& toWorld) const;
+  MaybeBox ChildrenBox(const Affine& toWorld) const;
 
  private:
   LONG kind_;
@@ -85,7 +85,7 @@ class GeometryNode final : public Node {
  public:
   explicit GeometryNode(ComPtr<IHostLayerExtent> source)
       : Node(SceneNodeKindGeometry), source_(std::move(source)) {}
-  Box WorldBox(const Affine& toWorld) const override;
+  MaybeBox WorldBox(const Affine& toWorld) const override;
 
  private:
   ComPtr<IHostLayerExtent> source_;

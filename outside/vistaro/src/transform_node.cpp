@@ -5,11 +5,11 @@
 namespace vistaro {
 
 namespace {
-HRESULT Read(const Vec3& v, double* a, double* b, double* c) {
+HRESULT Read(const WKSPointZ& v, double* a, double* b, double* c) {
   if (!a || !b || !c) return E_POINTER;
-  *a = v[0];
-  *b = v[1];
-  *c = v[2];
+  *a = v.X;
+  *b = v.Y;
+  *c = v.Z;
   return S_OK;
 }
 }  // namespace

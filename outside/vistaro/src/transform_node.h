@@ -40,10 +40,10 @@ class TransformNode final : public Node, public ITransformNode, public IVistaroT
 
   bool enabled_ = true;
   bool changing_ = false;
-  Vec3 scale_{1, 1, 1};
-  Vec3 rotation_{};  // x, y, z
-  Vec3 translation_{};
-  Vec3 centre_{};
+  WKSPointZ scale_{1, 1, 1};
+  WKSPointZ rotation_{0, 0, 0};  // about x, y, z
+  WKSPointZ translation_{0, 0, 0};
+  WKSPointZ centre_{0, 0, 0};
 };
 
 }  // namespace vistaro

@@ -32,14 +32,28 @@ HRESULT ObUnregisterClassProvider(ObClassProvider provider);
 HRESULT ObGetClassObject(REFCLSID clsid, REFIID iid, void** out);
 
 // The library's way of making an outside object: ObCreateInstance(clsid, no outer,
-// context 23, IID_IUnknown), OleRun, then a query for I. Any failure: empty result.
+// context 23, IID_IUnknown), OleRun, then a query for I. Returns the first failure of
+// that chain (E_NOINTERFACE when the object does not answer I, E_FAIL when a step fails
+// without saying why); `out` is released first and stays empty on failure.
+template <class I>
+HRESULT ObCreate(REFCLSID clsid, ComPtr<I>& out) {
+  out.reset();
+  ComPtr<IUnknown> unknown;
+  HRESULT hr = ObCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, unknown.put_void());
+  if (FAILED(hr)) return hr;
+  if (!unknown) return E_FAIL;
+  hr = OleRun(unknown.get());
+  if (FAILED(hr)) return hr;
+  hr = unknown.query_to(out.put());
+  if (FAILED(hr)) return hr;
+  return out ? S_OK : E_FAIL;
+}
+// The same where the cause does not matter: any failure gives an empty result.
 template <class I>
 ComPtr<I> ObCreate(REFCLSID clsid) {
-  ComPtr<IUnknown> unknown;
-  if (FAILED(ObCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, unknown.put_void())) ||
-      !unknown || FAILED(OleRun(unknown.get())))
-    return {};
-  return unknown.query<I>();
+  ComPtr<I> out;
+  ObCreate(clsid, out);
+  return out;
 }
 
 // ---- Typed stream access -------------------------------------------------------

@@ -8,17 +8,13 @@
 #pragma once
 
 #include "platform/com.h"
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/scene.h"
 #include "vistaro/interfaces.h"
 
 #define VISTARO_API __attribute__((visibility("default")))
 
 namespace vistaro {
-
-// A box in world units; NaN z bounds are taken as 0.
-struct Extent {
-  double xmin, ymin, zmin, xmax, ymax, zmax;
-};
 
 // How a layer is built. The defaults give the full layer; switching an interface off
 // lets a test walk the library's paths for a host without it.
@@ -58,15 +54,16 @@ VISTARO_API HRESULT CreateGroupLayer(const OLECHAR* name, IHostLayer** layer);
 // IVistaroViewer (redraw counts).
 VISTARO_API HRESULT CreateViewer(const OLECHAR* caption, IHostViewer** viewer);
 
-// Creates a layer, gives it its extent (when not null) and visibility and adds it under
-// parent (a group layer of the scene; null: the top level).
+// Creates a layer, gives it its extent (when not null; world units, each axis's bounds put
+// in order, NaN z bounds taken as 0) and visibility and adds it under parent (a group
+// layer of the scene; null: the top level).
 VISTARO_API HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
-                             const Extent* extent, VARIANT_BOOL visible, IHostLayer** layer);
+                             const BoundingBox* extent, VARIANT_BOOL visible, IHostLayer** layer);
 VISTARO_API HRESULT AddGroupLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                                   VARIANT_BOOL visible, IHostLayer** layer);
 // The same for a layer built as options say (a group layer when options.group).
 VISTARO_API HRESULT AddLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
-                             const Extent* extent, VARIANT_BOOL visible,
+                             const BoundingBox* extent, VARIANT_BOOL visible,
                              const LayerOptions& options, IHostLayer** layer);
 
 // Layer extensions (ILayerExtensions::AddExtension takes them): an object answering
@@ -102,14 +99,14 @@ class SceneBuilder {
   IHostScene* scene() const { return scene_.get(); }
 
   ComPtr<IHostLayer> Layer(const OLECHAR* name, IHostLayer* parent = nullptr,
-                           const Extent* extent = nullptr, bool visible = true) const {
+                           const BoundingBox* extent = nullptr, bool visible = true) const {
     ComPtr<IHostLayer> layer;
     AddLayer(scene_.get(), parent, name, extent, visible ? VARIANT_TRUE : VARIANT_FALSE,
              layer.put());
     return layer;
   }
   ComPtr<IHostLayer> Layer(const OLECHAR* name, const LayerOptions& options,
-                           IHostLayer* parent = nullptr, const Extent* extent = nullptr,
+                           IHostLayer* parent = nullptr, const BoundingBox* extent = nullptr,
                            bool visible = true) const {
     ComPtr<IHostLayer> layer;
     AddLayer(scene_.get(), parent, name, extent, visible ? VARIANT_TRUE : VARIANT_FALSE, options,

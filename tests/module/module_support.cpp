@@ -1,10 +1,9 @@
-#include "test_support.h"
+#include "module_support.h"
 
+#include "support/files.h"
 #include "support/test_main.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace module_test {
 
@@ -13,10 +12,7 @@ std::map<std::string, std::string> RegistrySnapshot() {
   for (const auto& item :
        std::filesystem::recursive_directory_iterator(test_support::ProgramRegistryDir())) {
     if (!item.is_regular_file()) continue;
-    std::ifstream in(item.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    files[item.path().string()] = bytes.str();
+    files[item.path().string()] = test_support::ReadFileBytes(item.path());
   }
   return files;
 }

@@ -12,8 +12,6 @@
 
 namespace camera_test {
 
-using test_support::Xyz;
-
 // A fresh registry directory per test (STRATIX_REGISTRY_DIR), removed afterwards.
 using RegistryFixture = test_support::RegistryTest;
 // A camera per test, created after the registry directory is in place.
@@ -38,6 +36,6 @@ using test_support::Target;
 using test_support::Up;
 
 // Sets observer and target through the interface.
-void Place(ICamera3* camera, Xyz observer, Xyz target);
+void Place(ICamera3* camera, WKSPointZ observer, WKSPointZ target);
 
 }  // namespace camera_test

@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "obcore_support.h"
 
 #include "platform/text.h"
 

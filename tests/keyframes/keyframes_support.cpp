@@ -1,4 +1,4 @@
-#include "keyframe_test_support.h"
+#include "keyframes_support.h"
 
 #include "obcore/obcore.h"
 #include "library/entry_points.h"
@@ -13,13 +13,6 @@ void KeyframeTest::TearDown() {
   ReleaseTestSingletons();
   DllCanUnloadNow();
   EXPECT_EQ(stratix::ModuleObjectCount(), 0) << "an object outlived the test";
-}
-
-ComPtr<IHostColor> MakeColor(LONG rgb) {
-  ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
-  EXPECT_TRUE(color);
-  if (color) color->PutRGB(rgb);
-  return color;
 }
 
 WKSPointZ Coords(IGeoPoint* point) {

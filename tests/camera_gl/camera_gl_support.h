@@ -3,14 +3,14 @@
 // and readers of the OpenGL state.
 #pragma once
 
-#include "gl_matrices.h"
-
 #include "platform/com.h"
 #include "stratix/host/geometry.h"
 #include "stratix/interfaces/camera.h"
 #include "support/camera_factory.h"
+#include "support/camera_readers.h"
 #include "support/camera_settings.h"
 #include "support/geometry.h"
+#include "support/matrices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,21 @@ inline constexpr int kSurfaceHeight = 48;
 
 // Registers the environment that owns the headless context (from main).
 void AddGlEnvironment();
+
+// Matrices from their textbook formulas.
+using test_support::AllFinite;
+using test_support::Frustum;
+using test_support::Identity;
+using test_support::LookAt;
+using test_support::Matrix;
+using test_support::Multiply;
+using test_support::Ortho;
+using test_support::Perspective;
+using test_support::Scaling;
+using test_support::ToText;
+using test_support::Translation;
+// A matrix no camera operation produces, to show that a matrix was left alone.
+Matrix Sentinel();
 
 using ViewportBox = std::array<int, 4>;
 
@@ -68,13 +83,13 @@ class GlCameraTest : public test_support::RegistryTest {
   ComPtr<ICamera3> camera;
 };
 
-using test_support::Box;
 using test_support::BoxOf;
 using test_support::MakeEnvelope;
 using test_support::MakePoint;
 using test_support::MakeVector;
 
 // Observer, target and up direction set through the interface.
-void PlaceCamera(ICamera3* camera, Vec3 observer, Vec3 target, Vec3 up);
+void PlaceCamera(ICamera3* camera, const WKSPointZ& observer, const WKSPointZ& target,
+                 const WKSPointZ& up);
 
 }  // namespace camera_gl_test

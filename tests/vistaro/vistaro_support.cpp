@@ -1,4 +1,4 @@
-#include "vistaro_test_support.h"
+#include "vistaro_support.h"
 
 namespace vistaro_test {
 
@@ -57,8 +57,8 @@ LONG Kind(ISceneGraphNode* node) {
 
 void SampleScene::SetUp() {
   ASSERT_TRUE(build);
-  const vistaro::Extent boxA{0, 0, 0, 10, 10, 5};
-  const vistaro::Extent boxC{-20, 30, 1, -10, 40, 2};
+  const BoundingBox boxA{0, 0, 0, 10, 10, 5};
+  const BoundingBox boxC{-20, 30, 1, -10, 40, 2};
   a = build.Layer(u"A", nullptr, &boxA);
   g = build.Group(u"G");
   b = build.Layer(u"B", g.get());

@@ -9,6 +9,7 @@
 #include "stratix/host/wkspointz.h"
 #include "stratix/interfaces/keyframe.h"
 #include "support/borrowed_variant.h"
+#include "support/colors.h"
 #include "support/geometry.h"
 #include "support/lists.h"
 
@@ -28,8 +29,8 @@ class KeyframeTest : public ::testing::Test {
 
 using test_support::MakeLongList;
 using test_support::MakePoint;
+using test_support::MakeColor;
 using test_support::MakeRect;
-ComPtr<IHostColor> MakeColor(LONG rgb);
 
 // x, y and z of the point, NaN for a null point (results of the calls are not checked).
 WKSPointZ Coords(IGeoPoint* point);

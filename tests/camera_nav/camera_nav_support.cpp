@@ -1,41 +1,9 @@
-#include "nav_support.h"
+#include "camera_nav_support.h"
 
 #include "obcore/obcore.h"
 #include "stratix/interfaces/classes.h"
 
 namespace nav_test {
-
-namespace {
-ComPtr<ICameraInternal> Internal(ICamera3* camera) {
-  ComPtr<ICameraInternal> internal = com_query<ICameraInternal>(camera);
-  EXPECT_TRUE(internal);
-  return internal;
-}
-}  // namespace
-
-WKSPointZ ObserverOf(ICamera3* camera) {
-  WKSPointZ p{};
-  if (auto internal = Internal(camera)) {
-    EXPECT_EQ(internal->GetObserverPoint(&p), S_OK);
-  }
-  return p;
-}
-
-WKSPointZ TargetOf(ICamera3* camera) {
-  WKSPointZ p{};
-  if (auto internal = Internal(camera)) {
-    EXPECT_EQ(internal->GetTargetPoint(&p), S_OK);
-  }
-  return p;
-}
-
-WKSPointZ UpOf(ICamera3* camera) {
-  ComPtr<IGeoVector3D> up;
-  EXPECT_EQ(camera->GetUpDirection(up.put()), S_OK);
-  WKSPointZ v{};
-  if (up) up->QueryComponents(&v.X, &v.Y, &v.Z);
-  return v;
-}
 
 WKSPointZ RayDirection(ICamera3* camera, LONG x, LONG y) {
   ComPtr<IGeoVector3D> vector = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
@@ -59,16 +27,24 @@ void LookNorth(ICamera3* camera, double distance, LONG width, LONG height, doubl
   Aim(camera, {0, 0, 0}, {0, distance, 0});
 }
 
-void ExpectNear(const WKSPointZ& expected, const WKSPointZ& actual, double tolerance) {
-  EXPECT_NEAR(expected.X, actual.X, tolerance);
-  EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-  EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
-
 void ExpectSame(const WKSPointZ& expected, const WKSPointZ& actual) {
   EXPECT_EQ(expected.X, actual.X);
   EXPECT_EQ(expected.Y, actual.Y);
   EXPECT_EQ(expected.Z, actual.Z);
+}
+
+ByteVector CameraStream(int16_t version, const CameraFields& f) {
+  ByteBuilder b;
+  b.I16(version).F32(f.red).F32(f.green).F32(f.blue).I32(f.projection).I16(f.keepNearPlane);
+  b.F64(f.roll).F64(f.fieldAngle);
+  b.Raw(f.extentRecord.empty() ? RecordOf(nullptr) : f.extentRecord);
+  b.Point(f.observer).Point(f.target);
+  if (version >= 2) b.F64(f.zoom).F64(f.panX).F64(f.panY);
+  if (version >= 3) {
+    b.F64(f.eyeSeparation).F64(f.parallax);
+    b.I32(f.eyeOrder).I32(f.stereoEye).I32(f.stereoMode).I32(f.stereoFormat);
+  }
+  return b.data();
 }
 
 }  // namespace nav_test

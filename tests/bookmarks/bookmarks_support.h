@@ -22,9 +22,6 @@
 
 namespace bookmark_test {
 
-using test_support::Box;
-using test_support::Xyz;
-
 // A fresh registry directory per test (STRATIX_REGISTRY_DIR), removed afterwards.
 using BookmarkTest = test_support::RegistryTest;
 
@@ -55,10 +52,10 @@ using test_support::MakePoint;
 
 // A defined perspective camera looking from observer at target (the camera's VE set
 // first, so it scales nothing), with roll and view field angle.
-ComPtr<ICamera3> PerspectiveCamera(Xyz observer, Xyz target, double roll = 0,
+ComPtr<ICamera3> PerspectiveCamera(WKSPointZ observer, WKSPointZ target, double roll = 0,
                                    double viewAngle = 55, double ve = 1);
 // A defined orthographic camera showing box (through ZoomToExtent in ortho mode).
-ComPtr<ICamera3> OrthoCamera(const Box& box, double ve = 1);
+ComPtr<ICamera3> OrthoCamera(const BoundingBox& box, double ve = 1);
 
 // The camera's state as its getters report it.
 using test_support::Azimuth;
@@ -69,16 +66,17 @@ using test_support::ProjectionType;
 using test_support::Roll;
 using test_support::Target;
 using test_support::ViewAngle;
-Box OrthoExtent(ICamera* camera);
-// The camera's stored observer and target fields, whatever its projection type.
-Xyz TargetField(ICamera* camera);
-Xyz ObserverField(ICamera* camera);
+// The camera's stored observer and target fields, whatever its projection type, and the
+// displayed ortho extent.
+using test_support::ObserverPoint;
+using test_support::OrthoExtent;
+using test_support::TargetPoint;
 
 // The keyframe face of a bookmark, and values through it.
 ComPtr<IKeyframe> KeyframeOf(IUnknown* bookmark);
 double DoubleValue(IKeyframe* keyframe, LONG index);
-Xyz PointValue(IKeyframe* keyframe, LONG index);
-Box EnvelopeValue(IKeyframe* keyframe, LONG index);
+WKSPointZ PointValue(IKeyframe* keyframe, LONG index);
+BoundingBox EnvelopeValue(IKeyframe* keyframe, LONG index);
 LONG EnumValue(IKeyframe* keyframe, LONG index);
 // The active flags, 8 booleans.
 std::vector<bool> ActiveFlags(IKeyframe* keyframe);
@@ -88,12 +86,12 @@ using test_support::MakeLongList;
 
 // A perspective keyframe with the given view and time stamp (all flags TRUE).
 struct PerspectiveView {
-  Xyz target;
+  WKSPointZ target;
   double azimuth, inclination, roll, distance, viewAngle;
 };
 ComPtr<IKeyframe> PerspectiveKeyframe(const PerspectiveView& view, double time = 0);
 // An orthographic keyframe showing box (flags TRUE).
-ComPtr<IKeyframe> OrthoKeyframe(const Box& box, double time = 0);
+ComPtr<IKeyframe> OrthoKeyframe(const BoundingBox& box, double time = 0);
 
 // An owned VT_UNKNOWN VARIANT holding the object.
 Variant ObjectArg(IUnknown* object);

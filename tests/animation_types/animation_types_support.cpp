@@ -1,4 +1,4 @@
-#include "type_test_support.h"
+#include "animation_types_support.h"
 
 namespace type_test {
 

@@ -1,23 +1,21 @@
-#include "gl_matrices.h"
+#include "matrices.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
-namespace camera_gl_test {
+namespace test_support {
 
 namespace {
 
 // Element at row r, column c of a column-major matrix.
 double& At(Matrix& m, int r, int c) { return m[c * 4 + r]; }
 
-Vec3 Minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Unit(Vec3 v) {
+WKSPointZ Unit(const WKSPointZ& v) {
   const double l = std::sqrt(Dot(v, v));
-  return l == 0 ? v : Vec3{v.x / l, v.y / l, v.z / l};
+  return l == 0 ? v : WKSPointZ{v.X / l, v.Y / l, v.Z / l};
 }
 
 }  // namespace
@@ -57,7 +55,7 @@ Matrix Scaling(double x, double y, double z) {
 
 // f = cot(fovy / 2); the standard symmetric perspective.
 Matrix Perspective(double fovy, double aspect, double nearPlane, double farPlane) {
-  const double f = 1 / std::tan(fovy * M_PI / 360);
+  const double f = 1 / std::tan(fovy * std::numbers::pi / 360);
   Matrix m{};
   At(m, 0, 0) = f / aspect;
   At(m, 1, 1) = f;
@@ -91,27 +89,44 @@ Matrix Ortho(double l, double r, double b, double t, double n, double f) {
 }
 
 // Rows: side s, true up u, minus forward; then the eye moved to the origin.
-Matrix LookAt(Vec3 eye, Vec3 centre, Vec3 up) {
-  const Vec3 forward = Unit(Minus(centre, eye));
-  const Vec3 s = Unit(Cross(forward, up));
-  const Vec3 u = Cross(s, forward);
+// (% is the cross product.)
+Matrix LookAt(const WKSPointZ& eye, const WKSPointZ& centre, const WKSPointZ& up) {
+  const WKSPointZ forward = Unit(centre - eye);
+  const WKSPointZ s = Unit(forward % up);
+  const WKSPointZ u = s % forward;
   Matrix m = Identity();
-  At(m, 0, 0) = s.x;
-  At(m, 0, 1) = s.y;
-  At(m, 0, 2) = s.z;
-  At(m, 1, 0) = u.x;
-  At(m, 1, 1) = u.y;
-  At(m, 1, 2) = u.z;
-  At(m, 2, 0) = -forward.x;
-  At(m, 2, 1) = -forward.y;
-  At(m, 2, 2) = -forward.z;
-  return Multiply(m, Translation(-eye.x, -eye.y, -eye.z));
+  At(m, 0, 0) = s.X;
+  At(m, 0, 1) = s.Y;
+  At(m, 0, 2) = s.Z;
+  At(m, 1, 0) = u.X;
+  At(m, 1, 1) = u.Y;
+  At(m, 1, 2) = u.Z;
+  At(m, 2, 0) = -forward.X;
+  At(m, 2, 1) = -forward.Y;
+  At(m, 2, 2) = -forward.Z;
+  return Multiply(m, Translation(-eye.X, -eye.Y, -eye.Z));
 }
 
-Matrix Sentinel() {
-  Matrix m{};
-  for (int i = 0; i < 16; ++i) m[i] = 0.25 * (i + 1) - (i % 3);
+Matrix Rotation(int axis, double degrees) {
+  const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  Matrix m = Identity();
+  At(m, u, u) = c;
+  At(m, u, v) = -s;
+  At(m, v, u) = s;
+  At(m, v, v) = c;
   return m;
+}
+
+Matrix TransformMatrix(const WKSPointZ& scale, const WKSPointZ& rotation, const WKSPointZ& centre,
+                       const WKSPointZ& translation) {
+  Matrix m = Multiply(Translation(translation.X, translation.Y, translation.Z),
+                      Translation(centre.X, centre.Y, centre.Z));
+  m = Multiply(m, Rotation(2, rotation.Z));
+  m = Multiply(m, Rotation(1, rotation.Y));
+  m = Multiply(m, Rotation(0, rotation.X));
+  m = Multiply(m, Scaling(scale.X, scale.Y, scale.Z));
+  return Multiply(m, Translation(-centre.X, -centre.Y, -centre.Z));
 }
 
 bool AllFinite(const Matrix& m) {
@@ -131,4 +146,10 @@ std::string ToText(const Matrix& m) {
   return out.str();
 }
 
-}  // namespace camera_gl_test
+void ExpectNear(const Matrix& expected, const Matrix& actual, double tolerance) {
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(expected[i], actual[i], tolerance)
+        << "element " << i << " (row " << i % 4 << ", column " << i / 4 << ")";
+}
+
+}  // namespace test_support

@@ -1,4 +1,4 @@
-#include "bookmark_test_support.h"
+#include "bookmarks_support.h"
 
 #include "stratix/interfaces/classes.h"
 
@@ -27,8 +27,8 @@ ComPtr<ICamera3> NewCamera() {
   return camera;
 }
 
-ComPtr<ICamera3> PerspectiveCamera(Xyz observer, Xyz target, double roll, double viewAngle,
-                                   double ve) {
+ComPtr<ICamera3> PerspectiveCamera(WKSPointZ observer, WKSPointZ target, double roll,
+                                   double viewAngle, double ve) {
   ComPtr<ICamera3> camera = NewCamera();
   if (!camera) return camera;
   EXPECT_EQ(camera->SetVerticalExaggeration(ve), S_OK);
@@ -43,7 +43,7 @@ ComPtr<ICamera3> PerspectiveCamera(Xyz observer, Xyz target, double roll, double
   return camera;
 }
 
-ComPtr<ICamera3> OrthoCamera(const Box& box, double ve) {
+ComPtr<ICamera3> OrthoCamera(const BoundingBox& box, double ve) {
   ComPtr<ICamera3> camera = NewCamera();
   if (!camera) return camera;
   EXPECT_EQ(camera->SetVerticalExaggeration(ve), S_OK);
@@ -53,29 +53,6 @@ ComPtr<ICamera3> OrthoCamera(const Box& box, double ve) {
   camera->IsDefined(&defined);
   EXPECT_TRUE(defined);
   return camera;
-}
-
-Box OrthoExtent(ICamera* camera) {
-  ComPtr<IGeoEnvelope> e;
-  EXPECT_EQ(camera->GetOrthoExtent(e.put()), S_OK);
-  return BoxOf(e.get());
-}
-
-namespace {
-Xyz InternalPoint(ICamera* camera, HRESULT (ICameraInternal::*get)(WKSPointZ*)) {
-  WKSPointZ p{NAN, NAN, NAN};
-  ComPtr<ICameraInternal> internal = As<ICameraInternal>(camera);
-  EXPECT_TRUE(internal);
-  if (internal) {
-    EXPECT_EQ((internal.get()->*get)(&p), S_OK);
-  }
-  return {p.X, p.Y, p.Z};
-}
-}  // namespace
-
-Xyz TargetField(ICamera* camera) { return InternalPoint(camera, &ICameraInternal::GetTargetPoint); }
-Xyz ObserverField(ICamera* camera) {
-  return InternalPoint(camera, &ICameraInternal::GetObserverPoint);
 }
 
 ComPtr<IKeyframe> KeyframeOf(IUnknown* bookmark) {
@@ -90,13 +67,13 @@ double DoubleValue(IKeyframe* keyframe, LONG index) {
   return value;
 }
 
-Xyz PointValue(IKeyframe* keyframe, LONG index) {
+WKSPointZ PointValue(IKeyframe* keyframe, LONG index) {
   ComPtr<IGeoPoint> point;
   EXPECT_EQ(keyframe->GetPointValue(index, point.put()), S_OK);
   return Coords(point.get());
 }
 
-Box EnvelopeValue(IKeyframe* keyframe, LONG index) {
+BoundingBox EnvelopeValue(IKeyframe* keyframe, LONG index) {
   ComPtr<IGeoEnvelope> envelope;
   EXPECT_EQ(keyframe->GetEnvelopeValue(index, envelope.put()), S_OK);
   return BoxOf(envelope.get());
@@ -130,7 +107,7 @@ ComPtr<IKeyframe> PerspectiveKeyframe(const PerspectiveView& view, double time) 
   return keyframe;
 }
 
-ComPtr<IKeyframe> OrthoKeyframe(const Box& box, double time) {
+ComPtr<IKeyframe> OrthoKeyframe(const BoundingBox& box, double time) {
   ComPtr<IKeyframe> keyframe = KeyframeOf(NewBookmark().get());
   if (!keyframe) return keyframe;
   EXPECT_EQ(keyframe->SetEnumValue(0, CameraProjectionOrtho), S_OK);

@@ -1,4 +1,4 @@
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 
 #include "vantacore/headless_context.h"
 
@@ -74,6 +74,12 @@ void LoadMatrix(int mode, const Matrix& m) {
   return ::testing::AssertionSuccess();
 }
 
+Matrix Sentinel() {
+  Matrix m{};
+  for (int i = 0; i < 16; ++i) m[i] = 0.25 * (i + 1) - (i % 3);
+  return m;
+}
+
 GlSnapshot SetSentinelState() {
   LoadMatrix(GL_PROJECTION, Sentinel());
   LoadMatrix(GL_MODELVIEW, Multiply(Sentinel(), Sentinel()));
@@ -110,10 +116,11 @@ void GlCameraTest::TearDown() {
   RegistryTest::TearDown();
 }
 
-void PlaceCamera(ICamera3* camera, Vec3 observer, Vec3 target, Vec3 up) {
-  ASSERT_EQ(camera->SetObserver(MakePoint(observer.x, observer.y, observer.z).get()), S_OK);
-  ASSERT_EQ(camera->SetTarget(MakePoint(target.x, target.y, target.z).get()), S_OK);
-  ASSERT_EQ(camera->SetUpDirection(MakeVector(up.x, up.y, up.z).get()), S_OK);
+void PlaceCamera(ICamera3* camera, const WKSPointZ& observer, const WKSPointZ& target,
+                 const WKSPointZ& up) {
+  ASSERT_EQ(camera->SetObserver(MakePoint(observer).get()), S_OK);
+  ASSERT_EQ(camera->SetTarget(MakePoint(target).get()), S_OK);
+  ASSERT_EQ(camera->SetUpDirection(MakeVector(up.X, up.Y, up.Z).get()), S_OK);
 }
 
 }  // namespace camera_gl_test

@@ -1,6 +1,6 @@
 // The camera GL tests share one headless context, made when the tests start running (not
 // when they are only listed); Mesa's shader cache goes to a scratch directory.
-#include "gl_test_support.h"
+#include "camera_gl_support.h"
 #include "support/test_main.h"
 
 int main(int argc, char** argv) {
