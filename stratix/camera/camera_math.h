@@ -15,6 +15,8 @@ namespace stratix::camera_math {
 // (55 * kHalfDegreeRadiansInexact).
 inline constexpr double kDefaultHalfFieldAngle = 0.479965585;
 inline constexpr double kDefaultViewFieldAngle = 55.0;
+// The camera never looks straight up or down: inclinations are clamped to +-89.9 degrees.
+inline constexpr double kMaxInclination = 89.9;
 
 // The field of view in degrees across the viewport height, for a half-angle (radians) across
 // its diagonal: atan(H / sqrt(W^2 + H^2) * tan(half)) * 114.591559025. W = 0 gives the

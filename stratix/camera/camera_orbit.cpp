@@ -11,9 +11,9 @@ namespace stratix {
 
 namespace {
 
-// Orbit limits: the inclination clamp and the band about a pole that snaps to it.
-constexpr double kMaxInclination = 89.9;
+// The band about a pole that snaps to the inclination clamp.
 constexpr double kPoleSnap = 0.01;
+using camera_math::kMaxInclination;
 
 // One step of 360 down for angles that reached 360.
 double WrapOnce(double degrees) { return degrees >= 360 ? degrees - 360 : degrees; }

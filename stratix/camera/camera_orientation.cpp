@@ -11,8 +11,7 @@
 namespace stratix {
 
 namespace {
-// The camera never looks straight up or down.
-constexpr double kMaxInclination = 89.9;
+using camera_math::kMaxInclination;
 }  // namespace
 
 void Camera::PlaceObserverAt(const WKSPointZ& offset) {
