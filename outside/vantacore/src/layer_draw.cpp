@@ -1,6 +1,7 @@
 // The layers of one eye: the sun's light, the opaque layers, then the blended ones from
-// the farthest to the nearest (by the centre of their bounds), without depth writes so
-// that they do not hide each other.
+// the farthest to the nearest (by the centre of their bounds). A blended layer is drawn
+// twice: into the depth buffer alone, then in colour where it is nearest, so that each
+// pixel blends the layer's front surface once (not every surface of it behind).
 #include "layer_draw.h"
 
 #include "gl.h"
@@ -106,10 +107,18 @@ void DrawLayers(const DrawScene& scene, const Matrix4& base, const RenderOptions
 
   std::stable_sort(blended.begin(), blended.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  glEnable(GL_BLEND);
+  GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);  // an anaglyph eye writes some channels only
   glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-  glDepthMask(GL_FALSE);
   for (const auto& [depth, layer] : blended) {
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    FrameStats depthPass;
+    DrawOneLayer(*layer, base, view, projection, viewport[3], options, resources, depthPass);
+    glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
     glBlendColor(0, 0, 0, GLfloat(layer->opacity));
     DrawOneLayer(*layer, base, view, projection, viewport[3], options, resources, stats);
     ++stats.layersBlended;

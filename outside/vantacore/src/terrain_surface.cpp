@@ -103,6 +103,8 @@ void TerrainSurface::Measure() {
     if (tile.bounds.empty) continue;
     bounds_.Add(tile.bounds);
     const double range = double(high) - double(low);
+    const double* t = grid_.transform;
+    const double cell = std::sqrt(std::fabs(t[1] * t[5] - t[2] * t[4]));
 
     for (int level = 0, step = 1; level < levels_; ++level, step *= 2) {
       const std::vector<int> cs = Samples(tile.columns, step), rs = Samples(tile.rows, step);
@@ -129,7 +131,8 @@ void TerrainSurface::Measure() {
           const float h00 = at(cs[a], rs[b]), h10 = at(cs[a + 1], rs[b]);
           const float h01 = at(cs[a], rs[b + 1]), h11 = at(cs[a + 1], rs[b + 1]);
           if (std::isnan(h00) || std::isnan(h10) || std::isnan(h01) || std::isnan(h11)) {
-            error = std::max(error, range);  // the level loses data the grid has
+            // The level leaves a hole where the grid has data: as large as its cells.
+            error = std::max(error, std::max(range, step * cell));
             continue;
           }
           const double coarse = (1 - fy) * ((1 - fx) * h00 + fx * h10) + fy * ((1 - fx) * h01 + fx * h11);

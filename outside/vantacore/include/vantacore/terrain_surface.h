@@ -1,7 +1,8 @@
 // A terrain: a grid of height posts drawn in square tiles, each at a level of detail
 // chosen per frame by its screen-space error. Level L takes every 2^L-th post of the
 // tile; its error is the largest height difference between the full grid and the
-// level's surface within the tile. Tiles carry skirts (strips hanging below their edges
+// level's surface within the tile (or, where the level leaves out a post with data
+// because a sampled neighbour has none, the level's cell size). Tiles carry skirts (strips hanging below their edges
 // by their error) so that neighbours at different levels show no cracks.
 #pragma once
 
