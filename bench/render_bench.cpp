@@ -3,6 +3,7 @@
 // terrain (8.4 million triangles at full detail) with five mesh layers, with and without
 // the terrain's level of detail, and the share of each frame spent in the camera's
 // projection and model-view calls; and loading the terrain, generated and from a GeoTIFF.
+#include "support/geometry.h"
 #include "support/scratch_dir.h"
 #include "vantacore/headless_context.h"
 #include "vistaro/content.h"
@@ -36,22 +37,13 @@ vistaro::ProceduralTerrain BenchTerrain() {
   return terrain;
 }
 
-ComPtr<IGeoPoint> Point(double x, double y, double z) {
-  ComPtr<IGeoPoint> p = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  if (p) {
-    p->PutCoords(x, y);
-    p->PutZ(z);
-  }
-  return p;
-}
-
 // The view of every frame: from beyond the south edge, above, towards the centre.
 void PlaceCamera(IHostViewer* viewer) {
   ComPtr<ICamera> camera;
   if (!viewer || FAILED(viewer->GetCamera(camera.put())) || !camera) return;
   const double size = kPosts * kCell;
-  camera->SetObserver(Point(size * 0.5, -size * 0.15, size * 0.25).get());
-  camera->SetTarget(Point(size * 0.5, size * 0.5, 0).get());
+  camera->SetObserver(test_support::MakePoint(size * 0.5, -size * 0.15, size * 0.25).get());
+  camera->SetTarget(test_support::MakePoint(size * 0.5, size * 0.5, 0).get());
   ComPtr<IGeoVector3D> up = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
   if (up) up->PutComponents(0, 0, 1);
   camera->SetUpDirection(up.get());

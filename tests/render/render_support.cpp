@@ -1,35 +1,19 @@
 #include "render_support.h"
 
 #include "support/borrowed_variant.h"
-#include "vantacore/headless_context.h"
+#include "support/gl_context.h"
 
 #include "stratix/interfaces/classes.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <memory>
 #include <ostream>
 
 namespace render_test {
 
-namespace {
 
-class ContextEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    context_ = std::make_unique<vantacore::HeadlessContext>(kSurfaceWidth, kSurfaceHeight);
-    ASSERT_TRUE(context_->ok()) << context_->error();
-  }
-  void TearDown() override { context_.reset(); }
-
- private:
-  std::unique_ptr<vantacore::HeadlessContext> context_;
-};
-
-}  // namespace
-
-void AddContextEnvironment() { ::testing::AddGlobalTestEnvironment(new ContextEnvironment); }
+void AddContextEnvironment() { test_support::AddGlContextEnvironment(kSurfaceWidth, kSurfaceHeight); }
 
 void PrintTo(const Rgb8& c, std::ostream* os) {
   *os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";

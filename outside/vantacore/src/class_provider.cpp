@@ -3,37 +3,13 @@
 #include "offscreen_renderer.h"
 
 #include "obcore/obcore.h"
-
-#include <new>
+#include "platform/static_class_factory.h"
 
 namespace vantacore {
 
 namespace {
 
-class RendererFactory final : public IClassFactory {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IClassFactory)) return E_NOINTERFACE;
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 2; }  // static object: never deleted
-  ULONG Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new (std::nothrow) OffScreenRenderer;
-    if (!made) return E_OUTOFMEMORY;
-    ComPtr<IOffScreenRenderer> renderer = ComPtr<IOffScreenRenderer>::adopt(made);
-    return renderer->QueryInterface(iid, out);
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
-};
-
-RendererFactory rendererFactory;
+platform::StaticClassFactory<OffScreenRenderer, IOffScreenRenderer> rendererFactory;
 
 struct ProviderRegistration {
   ProviderRegistration() { ObRegisterClassProvider(&VantaCoreGetClassObject); }

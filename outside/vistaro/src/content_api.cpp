@@ -74,6 +74,23 @@ HRESULT AddTerrain(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
   }
 }
 
+// A layer of what load(scene reference, content) reads.
+template <class Load>
+HRESULT AddLoaded(IHostScene* scene, IHostLayer* parent, const OLECHAR* name, IHostLayer** layer,
+                  Load&& load) {
+  if (layer) *layer = nullptr;
+  std::string wkt;
+  if (!SceneReference(scene, &wkt)) return E_INVALIDARG;
+  try {
+    auto content = std::make_shared<LayerContent>();
+    const HRESULT hr = load(wkt, content.get());
+    if (FAILED(hr)) return hr;
+    return PlaceContent(scene, parent, name, std::move(content), layer);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
 struct MemoryGrid {
   int columns, rows;
   const float* heights;
@@ -132,32 +149,16 @@ HRESULT AddProceduralTerrainLayer(IHostScene* scene, IHostLayer* parent, const O
 
 HRESULT AddVectorLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                        const char* path, const VectorOptions& options, IHostLayer** layer) {
-  if (layer) *layer = nullptr;
-  std::string wkt;
-  if (!SceneReference(scene, &wkt)) return E_INVALIDARG;
-  try {
-    auto content = std::make_shared<LayerContent>();
-    const HRESULT hr = ReadVectorFile(path, wkt, options, content.get());
-    if (FAILED(hr)) return hr;
-    return PlaceContent(scene, parent, name, std::move(content), layer);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  return AddLoaded(scene, parent, name, layer, [&](const std::string& wkt, LayerContent* content) {
+    return ReadVectorFile(path, wkt, options, content);
+  });
 }
 
 HRESULT AddMeshLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                      const char* path, const MeshOptions& options, IHostLayer** layer) {
-  if (layer) *layer = nullptr;
-  std::string wkt;
-  if (!SceneReference(scene, &wkt)) return E_INVALIDARG;
-  try {
-    auto content = std::make_shared<LayerContent>();
-    const HRESULT hr = ReadObjFile(path, options, content.get());
-    if (FAILED(hr)) return hr;
-    return PlaceContent(scene, parent, name, std::move(content), layer);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  return AddLoaded(scene, parent, name, layer, [&](const std::string&, LayerContent* content) {
+    return ReadObjFile(path, options, content);
+  });
 }
 
 HRESULT AddBoxLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,

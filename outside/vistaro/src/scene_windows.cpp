@@ -28,11 +28,7 @@ void* Scene::FindExtra(REFIID iid) {
   return iid == IID_VistaroSceneObject ? static_cast<Scene*>(this) : nullptr;
 }
 
-ComPtr<Scene> Scene::From(IUnknown* any) {
-  void* scene = nullptr;
-  if (!any || FAILED(any->QueryInterface(IID_VistaroSceneObject, &scene)) || !scene) return {};
-  return ComPtr<Scene>::adopt(static_cast<Scene*>(scene));
-}
+ComPtr<Scene> Scene::From(IUnknown* any) { return OwnObject<Scene>(any, IID_VistaroSceneObject); }
 
 HRESULT Scene::GetActiveViewer(IHostViewer** viewer) {
   if (!viewer) return E_POINTER;

@@ -16,11 +16,7 @@ void* Viewer::FindExtra(REFIID iid) {
   return iid == IID_VistaroViewerObject ? static_cast<Viewer*>(this) : nullptr;
 }
 
-ComPtr<Viewer> Viewer::From(IUnknown* any) {
-  void* viewer = nullptr;
-  if (!any || FAILED(any->QueryInterface(IID_VistaroViewerObject, &viewer)) || !viewer) return {};
-  return ComPtr<Viewer>::adopt(static_cast<Viewer*>(viewer));
-}
+ComPtr<Viewer> Viewer::From(IUnknown* any) { return OwnObject<Viewer>(any, IID_VistaroViewerObject); }
 
 HRESULT Viewer::DrawView(LONG width, LONG height) {
   return Draw(width, height, vantacore::RenderOptions{}, nullptr);
