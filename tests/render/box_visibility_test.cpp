@@ -81,6 +81,37 @@ TEST_F(RedBox, BlendedLayerInFrontShowsTheOpaqueOneBehind) {
   EXPECT_TRUE(ColorNear({128, 0, 128}, Centre(), 3));
 }
 
+// Two half-transparent layers, the nearer added first: drawn far to near, red over white
+// gives (255, 128, 128) and blue over that (128, 64, 191); the other order would give
+// (191, 64, 128).
+TEST_F(RenderScene, BlendedLayersAreDrawnFarToNear) {
+  ComPtr<IHostLayer> front = AddBox(u"front", {-5, -30, 6, 5, -25, 16}, {0, 0, 255});
+  ComPtr<IHostLayer> back = AddBox(u"back", kCube, kRedBox);
+  Look({0, -100, 40}, {0, 0, 0});
+  for (IHostLayer* layer : {front.get(), back.get()})
+    ApplyLayerKeyframe(layer, [](IKeyframe* k) { k->SetLongValue(1, 50); });
+  EXPECT_TRUE(ColorNear({128, 64, 191}, Draw().At(kSurfaceWidth / 2, kSurfaceHeight / 2), 3));
+}
+
+// A group layer's visibility and transform apply to its members.
+TEST_F(RenderScene, GroupLayerCarriesItsMembers) {
+  ComPtr<IHostLayer> group = build.Group(u"group");
+  ASSERT_TRUE(group);
+  ASSERT_EQ(vistaro::AddBoxLayer(build.scene(), group.get(), u"member", kCube, kRedBox, nullptr),
+            S_OK);
+  Look({0, -100, 40}, {0, 0, 0});
+  const auto centre = [&] { return Draw().At(kSurfaceWidth / 2, kSurfaceHeight / 2); };
+  ASSERT_EQ(centre(), kRed);
+  ApplyLayerKeyframe(group.get(), [](IKeyframe* k) {
+    k->SetPointValue(2, test_support::MakePoint(0, 0, 300).get());
+  });
+  EXPECT_EQ(centre(), kWhite);
+  ApplyLayerKeyframe(group.get(), [](IKeyframe* k) { k->SetBooleanValue(0, VARIANT_FALSE); });
+  EXPECT_EQ(centre(), kWhite);
+  ApplyLayerKeyframe(group.get(), [](IKeyframe*) {});
+  EXPECT_EQ(centre(), kRed);
+}
+
 TEST_F(RenderScene, EmptyViewShowsTheBackgroundEverywhere) {
   ApplySceneKeyframe([](IKeyframe* k) {
     ComPtr<IHostColor> colour = ObCreate<IHostColor>(CLSID_RgbColor);

@@ -197,16 +197,23 @@ Mesh TerrainSurface::BuildTileMesh(int index, int level) const {
       addVertex(PostPosition(c, r), PostNormal(c, r), &grid_.colors[post * 3]);
     }
   const auto vertex = [width](std::size_t a, std::size_t b) { return std::uint32_t(b * width + a); };
+  // Triangles counter-clockwise seen from above (the lit front side): a grid whose rows
+  // run south (a north-up raster) turns the other way round.
+  const double* t = grid_.transform;
+  const bool mirrored = t[1] * t[5] - t[2] * t[4] < 0;
+  const auto triangle = [&mesh, mirrored](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    if (mirrored) std::swap(b, c);
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+  };
   for (std::size_t b = 0; b + 1 < rs.size(); ++b)
     for (std::size_t a = 0; a + 1 < width; ++a) {
       const std::uint32_t v00 = vertex(a, b), v10 = vertex(a + 1, b), v01 = vertex(a, b + 1),
                           v11 = vertex(a + 1, b + 1);
-      if (valid[v00] && valid[v10] && valid[v11]) mesh.indices.insert(mesh.indices.end(), {v00, v10, v11});
-      if (valid[v00] && valid[v11] && valid[v01]) mesh.indices.insert(mesh.indices.end(), {v00, v11, v01});
+      if (valid[v00] && valid[v10] && valid[v11]) triangle(v00, v10, v11);
+      if (valid[v00] && valid[v11] && valid[v01]) triangle(v00, v11, v01);
     }
 
   // Skirts along the four edges, hanging by the level's error (and a little more).
-  const double* t = grid_.transform;
   const double cell = std::sqrt(std::fabs(t[1] * t[5] - t[2] * t[4]));
   const float depth = float(tile.errors[std::size_t(level)] + 0.01 * cell * step);
   std::vector<std::uint32_t> edge;

@@ -25,7 +25,11 @@ vantacore::Mesh BoxMesh(const Extent& box, Rgb color) {
         mesh.normals.insert(mesh.normals.end(), {float(n[0]), float(n[1]), float(n[2])});
         mesh.colors.insert(mesh.colors.end(), {color.red, color.green, color.blue, std::uint8_t(255)});
       }
-      mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+      // Counter-clockwise seen from outside (the lighting takes that side as the front).
+      if (side > 0)
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+      else
+        mesh.indices.insert(mesh.indices.end(), {base, base + 3, base + 1, base, base + 2, base + 3});
     }
   mesh.ComputeBounds();
   return mesh;
