@@ -114,5 +114,43 @@ TEST_F(OrthoView, GeoTiffTerrainLandsWhereItsGeotransformSays) {
   EXPECT_EQ(picture.At(36, 30), green);
 }
 
+// A drape, an RGB GeoTIFF of 64 x 64 pixels (red west of x = 50, blue east of it), over a
+// flat terrain 0 .. 100 x 0 .. 100: seen from above, the terrain takes its colours, at the
+// image's detail whatever the level the terrain's tiles are drawn at.
+TEST_F(OrthoView, DrapedImageColoursTheTerrain) {
+  test_support::ScratchDir dir("render-drape");
+  ASSERT_TRUE(dir.ok());
+  const std::string path = (dir.path() / "drape.tif").string();
+  GDALAllRegister();
+  GDALDatasetH image =
+      GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 64, 64, 3, GDT_Byte, nullptr);
+  ASSERT_TRUE(image);
+  double geoTransform[6] = {0, 100.0 / 64, 0, 100, 0, -100.0 / 64};
+  GDALSetGeoTransform(image, geoTransform);
+  std::vector<unsigned char> band(64 * 64);
+  for (int b = 0; b < 3; ++b) {
+    for (int i = 0; i < 64 * 64; ++i) {
+      const bool west = i % 64 < 32;
+      band[std::size_t(i)] = (b == 0 && west) || (b == 2 && !west) ? 255 : 0;
+    }
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(image, b + 1), GF_Write, 0, 0, 64, 64, band.data(),
+                           64, 64, GDT_Byte, 0, 0),
+              CE_None);
+  }
+  GDALClose(image);
+
+  std::vector<float> heights(21 * 21, 0.0f);
+  const double grid[6] = {-2.5, 5, 0, 102.5, 0, -5};  // posts 0 .. 100 every 5
+  vistaro::TerrainOptions options;
+  options.drape = path.c_str();
+  ASSERT_EQ(vistaro::AddHeightGridLayer(build.scene(), nullptr, u"draped", 21, 21, heights.data(),
+                                        grid, options, nullptr),
+            S_OK);
+  LookDown({0, 0, 0, 100, 100, 0}, 64, 64);
+  const Picture picture = Draw(64, 64);
+  EXPECT_TRUE(Covered(picture, 1, 31, 1, 63, {255, 0, 0}));
+  EXPECT_TRUE(Covered(picture, 33, 63, 1, 63, kBluePixel));
+}
+
 }  // namespace
 }  // namespace render_test

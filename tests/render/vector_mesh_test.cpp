@@ -6,6 +6,7 @@
 #include "support/scratch_dir.h"
 
 #include <gdal.h>
+#include <ogr_api.h>
 
 #include <fstream>
 
@@ -105,6 +106,63 @@ TEST_F(DataLayers, RastersAreWarpedIntoTheScenesReference) {
   EXPECT_FLOAT_EQ(box.zmin, 5);
   EXPECT_FLOAT_EQ(box.zmax, 5);
 }
+
+// The same line, (10, 20) to (30, 40), in each vector format: the layer's extent is the
+// line's (no scene reference: coordinates as the file has them).
+struct VectorFile {
+  const char* label;
+  const char* name;
+  const char* text;  // null: written through OGR
+};
+void PrintTo(const VectorFile& f, std::ostream* os) { *os << f.label; }
+
+class VectorFormats : public DataLayers, public ::testing::WithParamInterface<VectorFile> {
+ protected:
+  std::string WriteShapefile() const {
+    const std::string path = (dir.path() / "line.shp").string();
+    GDALAllRegister();
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), path.c_str(), 0, 0, 0,
+                                      GDT_Unknown, nullptr);
+    EXPECT_TRUE(dataset);
+    OGRLayerH layer = GDALDatasetCreateLayer(dataset, "line", nullptr, wkbLineString, nullptr);
+    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+    OGRGeometryH line = nullptr;
+    char wkt[] = "LINESTRING (10 20, 30 40)";
+    char* text = wkt;
+    OGR_G_CreateFromWkt(&text, nullptr, &line);
+    OGR_F_SetGeometryDirectly(feature, line);
+    EXPECT_EQ(OGR_L_CreateFeature(layer, feature), OGRERR_NONE);
+    OGR_F_Destroy(feature);
+    GDALClose(dataset);
+    return path;
+  }
+};
+
+TEST_P(VectorFormats, LineKeepsItsCoordinates) {
+  const VectorFile& file = GetParam();
+  const std::string path = file.text ? Write(file.name, file.text) : WriteShapefile();
+  ComPtr<IHostLayer> layer;
+  ASSERT_EQ(vistaro::AddVectorLayer(build.scene(), nullptr, u"line", path.c_str(), {}, layer.put()),
+            S_OK);
+  EXPECT_EQ(ExtentOf(layer.get()), (test_support::Box{10, 20, 0, 30, 40, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ogr, VectorFormats,
+    ::testing::Values(
+        VectorFile{"geojson", "line.geojson",
+                   R"({"type": "Feature", "properties": {},
+                       "geometry": {"type": "LineString", "coordinates": [[10, 20], [30, 40]]}})"},
+        VectorFile{"gpx", "line.gpx",
+                   R"(<?xml version="1.0"?><gpx version="1.1" creator="test"
+                       xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>
+                       <trkpt lat="20" lon="10"/><trkpt lat="40" lon="30"/></trkseg></trk></gpx>)"},
+        VectorFile{"kml", "line.kml",
+                   R"(<?xml version="1.0"?><kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+                       <Placemark><LineString><coordinates>10,20 30,40</coordinates></LineString>
+                       </Placemark></Document></kml>)"},
+        VectorFile{"shapefile", "line.shp", nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DataLayers, ObjMeshTakesItsMaterialColourAndPlacement) {
   Write("cube.mtl", "newmtl leaf\nKd 0 1 0\n");

@@ -47,6 +47,14 @@ void ContextResources::Delete(GpuMesh& buffers) {
 
 void ContextResources::BeginFrame() {
   ++frame_;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.life.expired() || frame_ - it->second.lastFrame > kIdleFrames) {
+      glDeleteTextures(1, &it->second.name);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.life.expired() || frame_ - it->second.lastFrame > kIdleFrames) {
       Delete(it->second);
@@ -112,6 +120,46 @@ const GpuMesh* ContextResources::Upload(const Key& key, std::weak_ptr<const void
   auto [at, inserted] = meshes_.emplace(key, buffers);
   (void)inserted;
   return &at->second;
+}
+
+GLuint ContextResources::Texture(const void* owner, std::weak_ptr<const void> life,
+                                 const DrapeImage& image) {
+  auto found = textures_.find(owner);
+  if (found != textures_.end() && found->second.life.lock() == life.lock()) {
+    found->second.lastFrame = frame_;
+    return found->second.name;
+  }
+  if (found != textures_.end()) {
+    glDeleteTextures(1, &found->second.name);
+    textures_.erase(found);
+  }
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (image.width < 1 || image.height < 1 || image.width > largest || image.height > largest)
+    return 0;
+  GpuTexture texture;
+  texture.life = std::move(life);
+  texture.lastFrame = frame_;
+  glGenTextures(1, &texture.name);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+  // Beyond the image the posts' own colours show: the border is white, the multiplier 1.
+  const GLfloat white[] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               image.rgb.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &texture.name);
+    return 0;
+  }
+  return textures_.emplace(owner, texture).first->second.name;
 }
 
 ContextResources& CurrentResources() {

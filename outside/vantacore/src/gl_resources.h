@@ -13,6 +13,7 @@
 namespace vantacore {
 
 struct Mesh;
+struct DrapeImage;
 
 struct GpuMesh {
   GLuint vertexBuffer = 0;
@@ -48,6 +49,8 @@ class ContextResources {
     }
     return Upload(key, std::move(life), mesh());
   }
+  // The texture of owner's drape, made from image when missing; 0 when it cannot be made.
+  GLuint Texture(const void* owner, std::weak_ptr<const void> life, const DrapeImage& image);
 
  private:
   struct Key {
@@ -63,7 +66,14 @@ class ContextResources {
   const GpuMesh* Upload(const Key& key, std::weak_ptr<const void> life, const Mesh& mesh);
   static void Delete(GpuMesh& buffers);
 
+  struct GpuTexture {
+    GLuint name = 0;
+    std::uint64_t lastFrame = 0;
+    std::weak_ptr<const void> life;
+  };
+
   std::unordered_map<Key, GpuMesh, KeyHash> meshes_;
+  std::unordered_map<const void*, GpuTexture> textures_;
   std::uint64_t frame_ = 0;
 };
 

@@ -69,6 +69,7 @@ HRESULT RenderFrame(ICamera* camera, const DrawScene& scene, const RenderOptions
   resources.BeginFrame();
 
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT |
+               GL_TEXTURE_BIT |
                GL_POINT_BIT | GL_LINE_BIT | GL_SCISSOR_BIT | GL_CURRENT_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
 

@@ -104,9 +104,46 @@ std::uint64_t DrawBuffers(const GpuMesh& buffers) {
   return buffers.mode == GL_TRIANGLES ? std::uint64_t(buffers.count) / 3 : 0;
 }
 
+namespace {
+
+// The drape's texture on the terrain's local coordinates (relative to its origin): s and t
+// are the drape's column and row over its width and height, made by OpenGL from the
+// vertex positions (object-linear generation), so the tiles need no texture coordinates.
+bool BindDrape(const TerrainSurface& terrain, const std::shared_ptr<const TerrainSurface>& life,
+               ContextResources& resources) {
+  if (!terrain.HasDrape()) return false;
+  const GLuint texture = resources.Texture(&terrain, life, terrain.Grid().drape);
+  if (!texture) return false;
+  const double* inv = terrain.DrapeInverse();
+  const WKSPointZ& o = terrain.Origin();
+  const double w = terrain.Grid().drape.width, h = terrain.Grid().drape.height;
+  const GLdouble s[4] = {inv[1] / w, inv[2] / w, 0, (inv[0] + inv[1] * o.X + inv[2] * o.Y) / w};
+  const GLdouble t[4] = {inv[4] / h, inv[5] / h, 0, (inv[3] + inv[4] * o.X + inv[5] * o.Y) / h};
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glTexGendv(GL_S, GL_OBJECT_PLANE, s);
+  glTexGendv(GL_T, GL_OBJECT_PLANE, t);
+  glEnable(GL_TEXTURE_GEN_S);
+  glEnable(GL_TEXTURE_GEN_T);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(GL_TEXTURE_2D);
+  return true;
+}
+
+void UnbindDrape() {
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace
+
 void DrawTerrain(const std::shared_ptr<const TerrainSurface>& terrain, const TerrainView& view,
                  const RenderOptions& options, ContextResources& resources, FrameStats& stats) {
   const int levels = terrain->Levels();
+  const bool draped = BindDrape(*terrain, terrain, resources);
   for (int tile = 0; tile < terrain->TileCount(); ++tile) {
     const int level = ChooseTileLevel(*terrain, tile, view, options);
     if (level < 0) {
@@ -120,6 +157,7 @@ void DrawTerrain(const std::shared_ptr<const TerrainSurface>& terrain, const Ter
     stats.triangles += DrawBuffers(*buffers);
     ++stats.tilesDrawn;
   }
+  if (draped) UnbindDrape();
 }
 
 }  // namespace vantacore

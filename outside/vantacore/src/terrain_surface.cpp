@@ -37,10 +37,18 @@ std::shared_ptr<const TerrainSurface> TerrainSurface::Make(HeightGrid grid) {
   if (posts > kMaxPosts || grid.heights.size() != std::size_t(posts) ||
       grid.colors.size() != std::size_t(posts) * 3)
     return nullptr;
-  const double* t = grid.transform;
-  const double determinant = t[1] * t[5] - t[2] * t[4];
-  if (!std::isfinite(determinant) || determinant == 0 ||
-      !std::all_of(t, t + 6, [](double v) { return std::isfinite(v); }))
+  const auto invertible = [](const double* t) {
+    const double determinant = t[1] * t[5] - t[2] * t[4];
+    return std::isfinite(determinant) && determinant != 0 &&
+           std::all_of(t, t + 6, [](double v) { return std::isfinite(v); });
+  };
+  if (!invertible(grid.transform)) return nullptr;
+  const DrapeImage& drape = grid.drape;
+  if (drape.width != 0 &&
+      (drape.width < 0 || drape.height < 1 || drape.width > DrapeImage::kMaxSide ||
+       drape.height > DrapeImage::kMaxSide ||
+       drape.rgb.size() != std::size_t(drape.width) * std::size_t(drape.height) * 3 ||
+       !invertible(drape.transform)))
     return nullptr;
   try {
     auto surface = std::make_shared<TerrainSurface>(std::move(grid));
@@ -73,6 +81,17 @@ TerrainSurface::TerrainSurface(HeightGrid grid) : grid_(std::move(grid)) {
     plan.Add(WKSPointZ{t[0] + c * t[1] + r * t[2], t[3] + c * t[4] + r * t[5], 0});
   }
   origin_ = {plan.Centre().X, plan.Centre().Y, 0};
+  if (grid_.drape.width > 0) {
+    const double* t = grid_.drape.transform;
+    const double d = t[1] * t[5] - t[2] * t[4];
+    // x = t0 + i t1 + j t2, y = t3 + i t4 + j t5 solved for i and j.
+    drapeInverse_[1] = t[5] / d;
+    drapeInverse_[2] = -t[2] / d;
+    drapeInverse_[4] = -t[4] / d;
+    drapeInverse_[5] = t[1] / d;
+    drapeInverse_[0] = -(drapeInverse_[1] * t[0] + drapeInverse_[2] * t[3]);
+    drapeInverse_[3] = -(drapeInverse_[4] * t[0] + drapeInverse_[5] * t[3]);
+  }
   Measure();
 }
 

@@ -1,4 +1,5 @@
-// Colours of the posts: a ramp by height, and a draped image where it covers them.
+// Colours of the posts: a ramp by height; a draped image is handed to the viewer core as a
+// texture, over posts made white where it covers them (the texture multiplies them).
 #include "gdal_support.h"
 #include "terrain_grid.h"
 
@@ -44,13 +45,7 @@ Rgb RampColor(const std::vector<ColorStop>& ramp, double h) {
   return ramp.back().color;
 }
 
-struct Drape {
-  int width = 0, height = 0;
-  double inverse[6] = {};
-  std::vector<std::uint8_t> rgb;
-};
-
-HRESULT ReadDrape(const char* path, const std::string& sceneWkt, Drape* drape) {
+HRESULT ReadDrape(const char* path, const std::string& sceneWkt, vantacore::DrapeImage* drape) {
   HRESULT result = S_OK;
   Dataset source = OpenData(path, GDAL_OF_RASTER, &result);
   if (!source) return result;
@@ -69,7 +64,9 @@ HRESULT ReadDrape(const char* path, const std::string& sceneWkt, Drape* drape) {
   drape->height = std::min(height, kMaxDrapeSide);
   const double sx = double(width) / drape->width, sy = double(height) / drape->height;
   const double read[6] = {t[0], t[1] * sx, t[2] * sy, t[3], t[4] * sx, t[5] * sy};
-  if (!GDALInvGeoTransform(const_cast<double*>(read), drape->inverse)) return VISTARO_E_UNREADABLE;
+  double inverse[6];
+  if (!GDALInvGeoTransform(const_cast<double*>(read), inverse)) return VISTARO_E_UNREADABLE;
+  std::copy(read, read + 6, drape->transform);
 
   const std::size_t pixels = std::size_t(drape->width) * std::size_t(drape->height);
   try {
@@ -119,21 +116,21 @@ HRESULT ColorHeightGrid(const TerrainOptions& options, const std::string& sceneW
       grid->colors[i * 3 + 2] = c.blue;
     }
     if (!options.drape) return S_OK;
-    Drape drape;
+    vantacore::DrapeImage drape;
     const HRESULT result = ReadDrape(options.drape, sceneWkt, &drape);
     if (FAILED(result)) return result;
+    double inv[6];
+    GDALInvGeoTransform(drape.transform, inv);
     const double* t = grid->transform;
-    const double* inv = drape.inverse;
     for (int r = 0; r < grid->rows; ++r)
       for (int c = 0; c < grid->columns; ++c) {
         const double x = t[0] + c * t[1] + r * t[2], y = t[3] + c * t[4] + r * t[5];
-        const double px = std::floor(inv[0] + x * inv[1] + y * inv[2]);
-        const double py = std::floor(inv[3] + x * inv[4] + y * inv[5]);
-        if (!(px >= 0 && py >= 0 && px < drape.width && py < drape.height)) continue;
-        const std::size_t from = (std::size_t(py) * std::size_t(drape.width) + std::size_t(px)) * 3;
-        const std::size_t to = (std::size_t(r) * std::size_t(grid->columns) + std::size_t(c)) * 3;
-        std::copy_n(&drape.rgb[from], 3, &grid->colors[to]);
+        const double px = inv[0] + x * inv[1] + y * inv[2], py = inv[3] + x * inv[4] + y * inv[5];
+        if (!(px >= 0 && py >= 0 && px <= drape.width && py <= drape.height)) continue;
+        const std::size_t at = (std::size_t(r) * std::size_t(grid->columns) + std::size_t(c)) * 3;
+        std::fill_n(&grid->colors[at], 3, std::uint8_t(255));
       }
+    grid->drape = std::move(drape);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }

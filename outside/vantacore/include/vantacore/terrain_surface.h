@@ -19,12 +19,25 @@ struct Mesh;
 // Posts in rows: post (c, r) lies at x = t[0] + c t[1] + r t[2], y = t[3] + c t[4] + r t[5]
 // (layer units) with height heights[r * columns + c]; NaN is a post without data: the
 // triangles that touch it are left out.
+// An image laid over the terrain as a texture, so that its detail does not depend on the
+// tiles' levels: pixel (i, j) covers x = t[0] + i t[1] + j t[2], y = t[3] + i t[4] + j t[5]
+// (layer units; row 0 first). It is multiplied with the lit post colours, so posts under it
+// should be white; beyond its edges the posts' own colours show.
+struct DrapeImage {
+  static constexpr int kMaxSide = 16384;
+  int width = 0;  // 0: no drape
+  int height = 0;
+  double transform[6] = {0, 1, 0, 0, 0, 1};
+  std::vector<std::uint8_t> rgb;  // r, g, b per pixel, rows in order
+};
+
 struct HeightGrid {
   int columns = 0;
   int rows = 0;
   double transform[6] = {0, 1, 0, 0, 0, 1};
   std::vector<float> heights;        // columns * rows
   std::vector<std::uint8_t> colors;  // r, g, b per post (3 * columns * rows)
+  DrapeImage drape;
 };
 
 class TerrainSurface {
@@ -32,7 +45,8 @@ class TerrainSurface {
   static constexpr int kTileCells = 64;  // cells per tile side at full detail
 
   // Null when the grid is inconsistent (fewer than 2 x 2 posts, sizes that do not match,
-  // a degenerate transform, no post with data) or memory runs out.
+  // a degenerate transform, no post with data, a drape of the wrong size or with a
+  // degenerate transform) or memory runs out.
   static std::shared_ptr<const TerrainSurface> Make(HeightGrid grid);
 
   int TileColumns() const { return tileColumns_; }
@@ -40,6 +54,9 @@ class TerrainSurface {
   int TileCount() const { return tileColumns_ * tileRows_; }
   int Levels() const { return levels_; }
   const HeightGrid& Grid() const { return grid_; }
+  bool HasDrape() const { return grid_.drape.width > 0; }
+  // Maps layer units to the drape's pixel coordinates (column, row): GDAL's inverse form.
+  const double* DrapeInverse() const { return drapeInverse_; }
   // Layer units; the tiles' vertices are relative to Origin().
   const Bounds& GetBounds() const { return bounds_; }
   const WKSPointZ& Origin() const { return origin_; }
@@ -71,6 +88,7 @@ class TerrainSurface {
   int levels_ = 0;
   Bounds bounds_;
   WKSPointZ origin_{};
+  double drapeInverse_[6] = {};
   std::vector<Tile> tiles_;
 };
 
