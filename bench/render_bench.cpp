@@ -2,7 +2,8 @@
 // rasteriser (the renderer's name is printed): a 1280 x 720 view of a 2048 x 2048-cell
 // terrain (8.4 million triangles at full detail) with five mesh layers, with and without
 // the terrain's level of detail, and the share of each frame spent in the camera's
-// projection and model-view calls; and loading the terrain, generated and from a GeoTIFF.
+// projection and model-view calls; the same view of a 4096 x 4096-cell terrain; and
+// loading the terrain, generated and from a GeoTIFF.
 #include "support/geometry.h"
 #include "support/scratch_dir.h"
 #include "vantacore/headless_context.h"
@@ -28,9 +29,9 @@ constexpr int kHeight = 720;
 constexpr int kPosts = 2049;  // 2048 x 2048 cells
 constexpr double kCell = 10;
 
-vistaro::ProceduralTerrain BenchTerrain() {
+vistaro::ProceduralTerrain BenchTerrain(int posts = kPosts) {
   vistaro::ProceduralTerrain terrain;
-  terrain.columns = terrain.rows = kPosts;
+  terrain.columns = terrain.rows = posts;
   terrain.cellSize = kCell;
   terrain.height = 1500;
   terrain.seed = 7;
@@ -38,10 +39,10 @@ vistaro::ProceduralTerrain BenchTerrain() {
 }
 
 // The view of every frame: from beyond the south edge, above, towards the centre.
-void PlaceCamera(IHostViewer* viewer) {
+void PlaceCamera(IHostViewer* viewer, int posts = kPosts) {
   ComPtr<ICamera> camera;
   if (!viewer || FAILED(viewer->GetCamera(camera.put())) || !camera) return;
-  const double size = kPosts * kCell;
+  const double size = posts * kCell;
   camera->SetObserver(test_support::MakePoint(size * 0.5, -size * 0.15, size * 0.25).get());
   camera->SetTarget(test_support::MakePoint(size * 0.5, size * 0.5, 0).get());
   ComPtr<IGeoVector3D> up = ObCreate<IGeoVector3D>(CLSID_Vector3DGeometry);
@@ -58,12 +59,12 @@ struct FrameBench {
   ComPtr<IHostViewer> viewer;
   bool ok = false;
 
-  FrameBench() {
+  explicit FrameBench(int posts = kPosts) {
     if (!context.ok() || !build) return;
     if (FAILED(vistaro::AddProceduralTerrainLayer(build.scene(), nullptr, u"terrain",
-                                                  BenchTerrain(), {}, nullptr)))
+                                                  BenchTerrain(posts), {}, nullptr)))
       return;
-    const double size = kPosts * kCell;
+    const double size = posts * kCell;
     for (int i = 0; i < 5; ++i) {
       const double x = size * (0.3 + 0.1 * i), y = size * 0.35;
       vistaro::AddBoxLayer(build.scene(), nullptr, u"tower", {x, y, 0, x + 300, y + 300, 2500},
@@ -71,14 +72,18 @@ struct FrameBench {
     }
     viewer = build.Viewer(u"Main");
     if (!viewer) return;
-    PlaceCamera(viewer.get());
-    std::printf("rasteriser: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    PlaceCamera(viewer.get(), posts);
     ok = true;
   }
 };
 
 FrameBench& Bench() {
-  static FrameBench* bench = new FrameBench;  // kept for the program's life
+  static FrameBench* bench = [] {
+    auto* made = new FrameBench;  // kept for the program's life
+    if (made->ok)
+      std::printf("rasteriser: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return made;
+  }();
   return *bench;
 }
 
@@ -107,6 +112,29 @@ void BM_Frame(benchmark::State& state) {
   state.counters["camera_us"] = 1e6 * camera / double(state.iterations());
 }
 BENCHMARK(BM_Frame)->ArgName("lod")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same view of a terrain of 4096 x 4096 cells (33.5 million triangles at full
+// detail), with level of detail: what a viewer redraws while the camera moves.
+void BM_Frame4096(benchmark::State& state) {
+  static FrameBench* large = nullptr;
+  if (!large) large = new FrameBench(4097);
+  if (!large->ok) {
+    state.SkipWithError("no context or scene");
+    return;
+  }
+  large->context.MakeCurrent();
+  vantacore::FrameStats stats;
+  vistaro::DrawViewer(large->viewer.get(), kWidth, kHeight, {}, &stats);
+  glFinish();
+  for (auto _ : state) {
+    vistaro::DrawViewer(large->viewer.get(), kWidth, kHeight, {}, &stats);
+    glFinish();
+  }
+  state.counters["triangles"] = double(stats.triangles);
+  state.counters["tiles"] = stats.tilesDrawn;
+  Bench().context.MakeCurrent();
+}
+BENCHMARK(BM_Frame4096)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The first frame of a view: every tile's buffers are made then.
 void BM_FirstFrame(benchmark::State& state) {
