@@ -10,6 +10,7 @@
 #include "stratix/interfaces/camera.h"
 
 #include <chrono>
+#include <new>
 
 namespace vantacore {
 
@@ -57,6 +58,51 @@ struct Frame {
   }
 };
 
+// The eyes of one frame on the cleared viewport; throws std::bad_alloc.
+HRESULT DrawEyes(ICamera* camera, const DrawScene& scene, const RenderOptions& options,
+                 FrameStats& counts, ContextResources& resources) {
+  const Bounds world = scene.WorldBounds();
+  if (world.empty) return S_OK;
+  ComPtr<IGeoEnvelope> box = EnvelopeOf(world);
+  if (!box) return E_FAIL;
+  // Vertices are drawn relative to the centre of the scene's plan.
+  const WKSPointZ origin{world.Centre().X, world.Centre().Y, 0};
+  camera->SetLocalOrigin(origin.X, origin.Y, origin.Z);
+  Frame frame{camera, scene, options, counts, resources, box.get(), origin,
+              Matrix4::Translation(-1.0 * origin) *
+                  Matrix4::Scaling(1, 1, scene.verticalExaggeration)};
+
+  LONG mode = kMono;
+  camera->GetStereoMode(&mode);
+  ComPtr<IStereoCamera> stereo = com_query<IStereoCamera>(camera);
+  if (mode == kMono || !stereo) {
+    frame.DrawEye();
+    return S_OK;
+  }
+  LONG format = 0, eye = kLeftEye;
+  stereo->GetStereoFormat(&format);
+  stereo->GetStereoEye(&eye);
+  GLboolean stereoBuffers = GL_FALSE;
+  glGetBooleanv(GL_STEREO, &stereoBuffers);
+  const bool split = mode == kSplitMode && format == kSideBySideFormat;
+  const bool anaglyph = !split && !stereoBuffers;
+  LONG viewport[4] = {0, 0, 0, 0};
+  camera->GetViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3]);
+  for (LONG pass : {kLeftEye, kRightEye}) {
+    stereo->SetStereoEye(pass);
+    if (!split && stereoBuffers) glDrawBuffer(pass == kLeftEye ? GL_BACK_LEFT : GL_BACK_RIGHT);
+    if (anaglyph) {
+      const GLboolean left = pass == kLeftEye ? GL_TRUE : GL_FALSE;
+      glColorMask(left, !left, !left, GL_TRUE);
+      if (pass == kRightEye) ClearViewport(viewport, GL_DEPTH_BUFFER_BIT);
+    }
+    frame.DrawEye();
+  }
+  if (!split && stereoBuffers) glDrawBuffer(GL_BACK);
+  stereo->SetStereoEye(eye);
+  return S_OK;
+}
+
 }  // namespace
 
 HRESULT RenderFrame(ICamera* camera, const DrawScene& scene, const RenderOptions& options,
@@ -69,8 +115,7 @@ HRESULT RenderFrame(ICamera* camera, const DrawScene& scene, const RenderOptions
   resources.BeginFrame();
 
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT |
-               GL_TEXTURE_BIT |
-               GL_POINT_BIT | GL_LINE_BIT | GL_SCISSOR_BIT | GL_CURRENT_BIT);
+               GL_TEXTURE_BIT | GL_POINT_BIT | GL_LINE_BIT | GL_SCISSOR_BIT | GL_CURRENT_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
 
   LONG viewport[4] = {0, 0, 0, 0};
@@ -82,43 +127,10 @@ HRESULT RenderFrame(ICamera* camera, const DrawScene& scene, const RenderOptions
   ClearViewport(viewport, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   HRESULT result = S_OK;
-  const Bounds world = scene.WorldBounds();
-  ComPtr<IGeoEnvelope> box = world.empty ? ComPtr<IGeoEnvelope>() : EnvelopeOf(world);
-  if (!world.empty && !box) result = E_FAIL;
-  if (box) {
-    // Vertices are drawn relative to the centre of the scene's plan.
-    const WKSPointZ origin{world.Centre().X, world.Centre().Y, 0};
-    camera->SetLocalOrigin(origin.X, origin.Y, origin.Z);
-    Frame frame{camera, scene, options, counts, resources, box.get(), origin,
-                Matrix4::Translation(-1.0 * origin) *
-                    Matrix4::Scaling(1, 1, scene.verticalExaggeration)};
-
-    LONG mode = kMono;
-    camera->GetStereoMode(&mode);
-    ComPtr<IStereoCamera> stereo = com_query<IStereoCamera>(camera);
-    if (mode == kMono || !stereo) {
-      frame.DrawEye();
-    } else {
-      LONG format = 0, eye = kLeftEye;
-      stereo->GetStereoFormat(&format);
-      stereo->GetStereoEye(&eye);
-      GLboolean stereoBuffers = GL_FALSE;
-      glGetBooleanv(GL_STEREO, &stereoBuffers);
-      const bool split = mode == kSplitMode && format == kSideBySideFormat;
-      const bool anaglyph = !split && !stereoBuffers;
-      for (LONG pass : {kLeftEye, kRightEye}) {
-        stereo->SetStereoEye(pass);
-        if (!split && stereoBuffers) glDrawBuffer(pass == kLeftEye ? GL_BACK_LEFT : GL_BACK_RIGHT);
-        if (anaglyph) {
-          const GLboolean left = pass == kLeftEye ? GL_TRUE : GL_FALSE;
-          glColorMask(left, !left, !left, GL_TRUE);
-          if (pass == kRightEye) ClearViewport(viewport, GL_DEPTH_BUFFER_BIT);
-        }
-        frame.DrawEye();
-      }
-      if (!split && stereoBuffers) glDrawBuffer(GL_BACK);
-      stereo->SetStereoEye(eye);
-    }
+  try {
+    result = DrawEyes(camera, scene, options, counts, resources);
+  } catch (const std::bad_alloc&) {
+    result = E_OUTOFMEMORY;
   }
 
   glPopClientAttrib();

@@ -120,7 +120,7 @@ HRESULT ColorHeightGrid(const TerrainOptions& options, const std::string& sceneW
     const HRESULT result = ReadDrape(options.drape, sceneWkt, &drape);
     if (FAILED(result)) return result;
     double inv[6];
-    GDALInvGeoTransform(drape.transform, inv);
+    if (!GDALInvGeoTransform(drape.transform, inv)) return VISTARO_E_UNREADABLE;
     const double* t = grid->transform;
     for (int r = 0; r < grid->rows; ++r)
       for (int c = 0; c < grid->columns; ++c) {

@@ -38,7 +38,8 @@ struct FrameStats {
   double cameraSeconds = 0;          // spent in the camera's projection and model-view calls
 };
 
-// E_POINTER for a null camera; S_OK otherwise (an empty scene draws the background).
+// E_POINTER for a null camera; E_OUTOFMEMORY when memory runs out (the OpenGL state is
+// put back all the same); S_OK otherwise (an empty scene draws the background).
 HRESULT RenderFrame(ICamera* camera, const DrawScene& scene, const RenderOptions& options = {},
                     FrameStats* stats = nullptr);
 

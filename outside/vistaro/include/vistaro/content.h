@@ -3,7 +3,8 @@
 // meshes from Wavefront OBJ files and built-in boxes. Coordinates are planar map units:
 // x east, y north, z up. A scene may be given a spatial reference; a file whose own
 // reference differs is transformed into the scene's on load (PROJ, through GDAL's OSR).
-// Without a scene reference, files are taken in their own coordinates.
+// Without a scene reference, and for files without one of their own, the file's
+// coordinates are taken as they are.
 //
 // Each Add... function makes a layer holding the data, gives it the data's extent, adds it
 // under parent (a group layer of the scene; null: the top level) and hands it out (layer
