@@ -1,10 +1,12 @@
 // GDAL as the loaders use it: registered once, quiet (errors come back as results, none is
-// printed, no side files are written), datasets and references held by RAII handles.
+// printed, no side files are written), datasets, geometries, features, references and
+// transformations held by RAII handles.
 #pragma once
 
 #include "platform/types.h"
 
 #include <gdal.h>
+#include <ogr_api.h>
 #include <ogr_srs_api.h>
 
 #include <memory>
@@ -27,6 +29,16 @@ struct DatasetCloser {
   void operator()(void* dataset) const { GDALClose(dataset); }
 };
 using Dataset = std::unique_ptr<void, DatasetCloser>;
+
+struct GeometryDestroyer {
+  void operator()(void* geometry) const { OGR_G_DestroyGeometry(geometry); }
+};
+using Geometry = std::unique_ptr<void, GeometryDestroyer>;
+
+struct FeatureDestroyer {
+  void operator()(void* feature) const { OGR_F_Destroy(feature); }
+};
+using Feature = std::unique_ptr<void, FeatureDestroyer>;
 
 struct ReferenceReleaser {
   void operator()(void* reference) const { OSRRelease(reference); }

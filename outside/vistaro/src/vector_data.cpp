@@ -4,8 +4,6 @@
 #include "mesh_builder.h"
 #include "polygon_tessellation.h"
 
-#include <ogr_api.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -13,16 +11,6 @@
 namespace vistaro {
 
 namespace {
-
-struct GeometryDestroyer {
-  void operator()(void* geometry) const { OGR_G_DestroyGeometry(geometry); }
-};
-using Geometry = std::unique_ptr<void, GeometryDestroyer>;
-
-struct FeatureDestroyer {
-  void operator()(void* feature) const { OGR_F_Destroy(feature); }
-};
-using Feature = std::unique_ptr<void, FeatureDestroyer>;
 
 struct TooLarge {};
 
