@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -1\n"
                 "-1 -1\n-1 -1\n",
                 VISTARO_E_WRONG_KIND},
+        BadFile{"terrain_too_large", Loader::Terrain, "huge.asc",
+                "ncols 100000\nnrows 100000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n",
+                VISTARO_E_TOO_LARGE},
         BadFile{"drape_missing", Loader::Drape, nullptr, "", VISTARO_E_FILE_NOT_FOUND},
         BadFile{"drape_given_vectors", Loader::Drape, "points.geojson", kGeoJson,
                 VISTARO_E_WRONG_KIND},
