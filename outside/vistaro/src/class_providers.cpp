@@ -4,6 +4,7 @@
 #include "transparency_filter.h"
 
 #include "obcore/obcore.h"
+#include "platform/static_class_factory.h"
 
 // The library's entry point (libstratix.so).
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out);
@@ -12,31 +13,7 @@ namespace vistaro {
 
 namespace {
 
-// The factory of one host class; it lives as long as the model library.
-template <class T, class I>
-class HostClassFactory final : public IClassFactory {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IClassFactory)) return E_NOINTERFACE;
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 2; }  // static object: never deleted
-  ULONG Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    ComPtr<T> object = MakeObject<T>();
-    if (!object) return E_OUTOFMEMORY;
-    return static_cast<I*>(object.get())->QueryInterface(iid, out);
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
-};
-
-HostClassFactory<TransparencyFilter, ITransparencyFilter> transparencyFilterFactory;
+platform::StaticClassFactory<TransparencyFilter, ITransparencyFilter> transparencyFilterFactory;
 
 struct ProviderRegistration {
   ProviderRegistration() {
