@@ -2,6 +2,7 @@
 // scene graph and the viewer container.
 #pragma once
 
+#include "animation_store.h"
 #include "com_object.h"
 #include "scene_graph.h"
 #include "viewer_container.h"
@@ -13,7 +14,8 @@
 namespace vistaro {
 
 class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocument,
-                                     IAnimationContainer, IHostViewRefresh> {
+                                     IAnimationContainer, IHostViewRefresh,
+                                     IHostAnimationTracks, IHostAnimationSupport> {
  public:
   // Throws std::bad_alloc.
   Scene();
@@ -34,6 +36,17 @@ class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocumen
   // IHostViewRefresh: asks every viewer to redraw at once.
   HRESULT Refresh() override;
 
+  // IHostAnimationTracks, IHostAnimationSupport: the animation store (scene_animation.cpp,
+  // animation_store.h). AddTrack takes the generic animation component's tracks only.
+  HRESULT GetTracksOfType(IKxAnimationType* type, IObjectArray** tracks) override;
+  HRESULT AddTrack(IKxAnimationTrack* track) override;
+  HRESULT RemoveTrack(IKxAnimationTrack* track) override;
+  HRESULT GetTracks(IObjectArray** tracks) override;
+  HRESULT RemoveAllTracks() override;
+  HRESULT GetAnimationExtension(IAnimationExtension** extension) override;
+
+  AnimationStore& Animation() { return animation_; }
+
  private:
   struct LayerEntry {
     ComPtr<IHostLayer> layer;
@@ -49,6 +62,8 @@ class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocumen
   ComPtr<ViewerContainer> viewers_;
   ComPtr<SceneGraph> sceneGraph_;
   std::vector<LayerEntry> layers_;
+  // Last: its tracks, which may hold layers and cameras, go first.
+  AnimationStore animation_;
 };
 
 }  // namespace vistaro
