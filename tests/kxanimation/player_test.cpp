@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace kx_test {
 namespace {
@@ -17,6 +18,9 @@ struct PlayCase {
   double trackTime;
   HRESULT expected;
 };
+
+// The label, in test names and failure messages.
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.what; }
 
 const PlayCase kPlayCases[] = {
     {"start", 10, 0, 1, false, false, 1, 0, 0, S_OK},

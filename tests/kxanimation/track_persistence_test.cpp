@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace kx_test {
 namespace {
@@ -274,6 +275,9 @@ struct BadCase {
   std::function<void(TrackSpec&)> change;
   HRESULT expected;
 };
+
+// The label, in test names and failure messages.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 const GUID kUnknownClass = make_guid("A635B1A9-822C-465C-AF28-8A059D30123E");
 
