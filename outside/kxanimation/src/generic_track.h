@@ -35,6 +35,10 @@ struct ObjectReference {
 struct TrackKeyframe {
   ComPtr<IKxKeyframe> keyframe;
   IUnknown* identity;  // the keyframe's IUnknown, held through `keyframe`
+  // The time stamp as the track read it (at insertion, RefreshKeyframes or Load): what
+  // the order and the segment search use, kept beside the pointer so that a search over
+  // many keyframes stays in few cache lines.
+  double time;
 };
 
 // Everything Load replaces at once.
@@ -133,7 +137,9 @@ class GenericAnimationTrack final
                        const ObjectReference& reference) const;
 
   // ---- Keyframes (track_keyframes.cpp) ----
-  double TimeOf(std::size_t index) const;
+  // The time stamp the track holds for the keyframe at index, and the keyframe's own.
+  double TimeOf(std::size_t index) const { return state_.keyframes[index].time; }
+  double CurrentTimeOf(std::size_t index) const;
   // The first index whose time stamp is above time (the keyframes in order).
   std::size_t UpperBound(double time) const;
   // The checks InsertKeyframe and KeyframesOperation07 share: keyframe fits the track and

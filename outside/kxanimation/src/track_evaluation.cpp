@@ -41,10 +41,10 @@ HRESULT GenericAnimationTrack::EvaluateObject(IUnknown* container, IUnknown* obj
   double when = time;
   if (at == 0) {
     next = 0;
-    when = TimeOf(0);
+    when = CurrentTimeOf(0);
   } else if (at == count) {
     at = next = count - 1;
-    when = TimeOf(at);
+    when = CurrentTimeOf(at);
   } else {
     next = at;
     at = next - 1;

@@ -74,7 +74,7 @@ HRESULT GenericAnimationTrack::SetPropertyActive(LONG index, VARIANT_BOOL active
 
 // ---- Keyframes --------------------------------------------------------------------------
 
-double GenericAnimationTrack::TimeOf(std::size_t index) const {
+double GenericAnimationTrack::CurrentTimeOf(std::size_t index) const {
   double time = std::nan("");
   state_.keyframes[index].keyframe->GetTimeStamp(&time);
   return time;
@@ -133,10 +133,10 @@ HRESULT GenericAnimationTrack::InsertKeyframe(IKxKeyframe* keyframe, LONG index)
   const std::size_t count = state_.keyframes.size();
   if (index < -1 || (index >= 0 && std::size_t(index) > count)) return E_INVALIDARG;
   std::size_t at = index < 0 ? count : std::size_t(index);
+  double time = 0;
+  hr = keyframe->GetTimeStamp(&time);
+  if (FAILED(hr)) return hr;
   if (state_.ordered) {
-    double time = 0;
-    hr = keyframe->GetTimeStamp(&time);
-    if (FAILED(hr)) return hr;
     if (std::isnan(time)) return E_INVALIDARG;
     if (index < 0)
       at = UpperBound(time);
@@ -147,7 +147,7 @@ HRESULT GenericAnimationTrack::InsertKeyframe(IKxKeyframe* keyframe, LONG index)
     state_.identities.insert(identity.get());
     try {
       state_.keyframes.insert(state_.keyframes.begin() + std::ptrdiff_t(at),
-                              TrackKeyframe{ComPtr<IKxKeyframe>(keyframe), identity.get()});
+                              TrackKeyframe{ComPtr<IKxKeyframe>(keyframe), identity.get(), time});
     } catch (...) {
       state_.identities.erase(identity.get());
       throw;
@@ -166,22 +166,24 @@ HRESULT GenericAnimationTrack::KeyframesOperation07(LONG index, IUnknown* object
   HRESULT hr = CheckKeyframe(keyframe.get(), identity.get(), index);
   if (FAILED(hr)) return hr;
   const std::size_t at = std::size_t(index);
-  if (state_.ordered) {
-    double time = 0;
-    hr = keyframe->GetTimeStamp(&time);
-    if (FAILED(hr)) return hr;
-    if (std::isnan(time) || !FitsAt(time, at == 0 ? SIZE_MAX : at - 1, at + 1))
-      return E_INVALIDARG;
-  }
+  double time = 0;
+  hr = keyframe->GetTimeStamp(&time);
+  if (FAILED(hr)) return hr;
+  if (state_.ordered &&
+      (std::isnan(time) || !FitsAt(time, at == 0 ? SIZE_MAX : at - 1, at + 1)))
+    return E_INVALIDARG;
   TrackKeyframe& slot = state_.keyframes[at];
-  if (slot.identity == identity.get()) return S_OK;
+  if (slot.identity == identity.get()) {
+    slot.time = time;
+    return S_OK;
+  }
   try {
     state_.identities.insert(identity.get());
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
   state_.identities.erase(slot.identity);
-  slot = TrackKeyframe{keyframe, identity.get()};
+  slot = TrackKeyframe{keyframe, identity.get(), time};
   dirty_ = true;
   return S_OK;
 }
@@ -240,7 +242,7 @@ HRESULT GenericAnimationTrack::RefreshKeyframes() {
   try {
     std::vector<std::pair<double, std::size_t>> order(count);
     for (std::size_t i = 0; i < count; ++i) {
-      const double time = TimeOf(i);
+      const double time = CurrentTimeOf(i);
       if (std::isnan(time)) return E_INVALIDARG;
       order[i] = {time, i};
     }
@@ -248,7 +250,10 @@ HRESULT GenericAnimationTrack::RefreshKeyframes() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TrackKeyframe> sorted;
     sorted.reserve(count);
-    for (const auto& entry : order) sorted.push_back(state_.keyframes[entry.second]);
+    for (const auto& entry : order) {
+      sorted.push_back(state_.keyframes[entry.second]);
+      sorted.back().time = entry.first;
+    }
     state_.keyframes = std::move(sorted);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

@@ -47,7 +47,7 @@ HRESULT GenericAnimationTrack::WriteTrack(IStream* stream) {
   std::vector<std::pair<double, IKxKeyframe*>> keyframes;
   keyframes.reserve(state_.keyframes.size());
   for (std::size_t i = 0; i < state_.keyframes.size(); ++i) {
-    const double time = TimeOf(i);
+    const double time = CurrentTimeOf(i);
     if (std::isnan(time)) return E_UNEXPECTED;
     keyframes.push_back({time, state_.keyframes[i].keyframe.get()});
   }
@@ -123,7 +123,7 @@ HRESULT GenericAnimationTrack::ReadTrack(IStream* stream, TrackState& state) {
     previous = time;
     IUnknown* identity = com_query<IUnknown>(keyframe.get()).get();  // held by keyframe
     state.identities.insert(identity);
-    state.keyframes.push_back(TrackKeyframe{std::move(keyframe), identity});
+    state.keyframes.push_back(TrackKeyframe{std::move(keyframe), identity, time});
   }
 
   // References resolve in the container when there is one; otherwise they wait for it.

@@ -4,7 +4,10 @@
 // A track holds a name, an animation type (IKxAnimationType), an enabled flag, a
 // uses-default-camera flag, the objects it animates (compared by IUnknown identity), the
 // property indices it animates and its keyframes in time-stamp order. Times are the
-// keyframes' time stamps (the caller's unit; path-built tracks run from 0 to about 1).
+// keyframes' time stamps (the caller's unit; path-built tracks run from 0 to about 1). The
+// track reads a keyframe's time stamp when the keyframe is inserted or replaced, at
+// RefreshKeyframes and at Load; the order and the segment search use what it read, so a
+// caller that changes time stamps afterwards calls RefreshKeyframes.
 // Common results: E_POINTER for a null out-argument, E_INVALIDARG for a null input or a
 // bad index, E_UNEXPECTED for an operation that needs an animation type while the track
 // has none, E_NOTIMPL for the reserved positions.
@@ -83,9 +86,9 @@
 // 12 KeyframesOperation12(first, last)  removes the keyframes first..last (inclusive);
 //                                E_INVALIDARG unless 0 <= first <= last < count.
 // 13 KeyframesOperation13()      reserved: E_NOTIMPL.
-// 14 RefreshKeyframes()          orders the keyframes by time stamp (stable: equal time stamps
-//                                keep their order). A NaN time stamp: E_INVALIDARG and the
-//                                order is left as it was. Call it after changing time stamps.
+// 14 RefreshKeyframes()          reads every time stamp again and orders the keyframes by it
+//                                (stable: equal time stamps keep their order). A NaN time
+//                                stamp: E_INVALIDARG and the order is left as it was.
 // 15 PrepareKeyframes(container, option)  begins filling the track: option 0 captures the
 //                                current state of every animated object (a keyframe of the
 //                                type's keyframe class, CaptureFromObject) so that
@@ -101,7 +104,8 @@
 // 19 KeyframesOperation19(keyframe)  removes that keyframe (by identity); S_FALSE when the
 //                                track does not hold it; E_INVALIDARG for null.
 //
-// IPersistStream: the track stream of kxanimation/persistence.h. GetClassID gives
+// IPersistStream: the track stream of kxanimation/persistence.h (keyframes written in the
+// order of their current time stamps; a NaN time stamp: Save fails with E_UNEXPECTED). GetClassID gives
 // CLSID_GenericAnimationTrack; IsDirty is S_OK after a change made through the track's
 // operations since the last Load or Save with clearDirty (changes inside a keyframe object
 // are not seen); GetSizeMax gives the exact size Save would write now.
