@@ -3,6 +3,7 @@
 #include "generic_environment.h"
 
 #include "kxanimation/persistence.h"
+#include "persist_answers.h"
 #include "stratix/host/scene.h"
 #include "stream_io.h"
 
@@ -129,29 +130,13 @@ HRESULT GenericAnimationEnvironment::ReadEnvironment(IStream* stream, Environmen
 }
 
 HRESULT GenericAnimationEnvironment::Load(IStream* stream) {
-  if (!stream) return E_POINTER;
-  try {
-    EnvironmentState state;
-    const HRESULT hr = ReadEnvironment(stream, state);
-    if (FAILED(hr)) return hr;
-    state_ = std::move(state);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-  dirty_ = false;
-  return S_OK;
+  return LoadState(stream, state_, dirty_, [this](IStream* s, EnvironmentState& state) {
+    return ReadEnvironment(s, state);
+  });
 }
 
 HRESULT GenericAnimationEnvironment::Save(IStream* stream, BOOL clearDirty) {
-  if (!stream) return E_POINTER;
-  HRESULT hr;
-  try {
-    hr = WriteEnvironment(stream);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-  if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
-  return hr;
+  return SaveState(stream, clearDirty, dirty_, [this](IStream* s) { return WriteEnvironment(s); });
 }
 
 HRESULT GenericAnimationEnvironment::GetSizeMax(ULARGE_INTEGER* size) {
@@ -159,13 +144,11 @@ HRESULT GenericAnimationEnvironment::GetSizeMax(ULARGE_INTEGER* size) {
 }
 
 HRESULT GenericAnimationEnvironment::SupportsDocumentVersion(LONG, VARIANT_BOOL* supported) {
-  if (!supported) return E_POINTER;
-  *supported = VARIANT_TRUE;
-  return S_OK;
+  return SupportsEveryDocumentVersion(supported);
 }
 
 HRESULT GenericAnimationEnvironment::GetObjectForDocumentVersion(LONG, IUnknown** standIn) {
-  return standIn ? S_OK : E_POINTER;
+  return NoStandIn(standIn);
 }
 
 // ---- Container binding ------------------------------------------------------------------
@@ -183,11 +166,7 @@ HRESULT GenericAnimationEnvironment::SetContainer(IUnknown* container) {
 }
 
 HRESULT GenericAnimationEnvironment::GetContainer(IUnknown** container) {
-  if (!container) return E_POINTER;
-  *container = container_;
-  if (!container_) return S_FALSE;
-  container_->AddRef();
-  return S_OK;
+  return HandOutContainer(container_, container);
 }
 
 HRESULT GenericAnimationEnvironment::GetUnresolvedCount(LONG* count) {

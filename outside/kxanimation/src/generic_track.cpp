@@ -2,6 +2,7 @@
 #include "generic_track.h"
 
 #include "object_variant.h"
+#include "persist_answers.h"
 
 #include <algorithm>
 #include <new>
@@ -201,11 +202,7 @@ HRESULT GenericAnimationTrack::SetContainer(IUnknown* container) {
 }
 
 HRESULT GenericAnimationTrack::GetContainer(IUnknown** container) {
-  if (!container) return E_POINTER;
-  *container = container_;
-  if (!container_) return S_FALSE;
-  container_->AddRef();
-  return S_OK;
+  return HandOutContainer(container_, container);
 }
 
 HRESULT GenericAnimationTrack::GetUnresolvedCount(LONG* count) {

@@ -4,11 +4,11 @@
 
 #include "keyframe_stream.h"
 #include "object_variant.h"
+#include "persist_answers.h"
 #include "stream_io.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace kxanimation {
 
@@ -137,31 +137,18 @@ HRESULT GenericAnimationTrack::ReadTrack(IStream* stream, TrackState& state) {
 }
 
 HRESULT GenericAnimationTrack::Load(IStream* stream) {
-  if (!stream) return E_POINTER;
-  try {
-    TrackState state;
-    const HRESULT hr = ReadTrack(stream, state);
-    if (FAILED(hr)) return hr;
-    state_ = std::move(state);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  const HRESULT hr = LoadState(stream, state_, dirty_, [this](IStream* s, TrackState& state) {
+    return ReadTrack(s, state);
+  });
+  if (SUCCEEDED(hr)) {
+    captured_.clear();
+    filling_ = false;
   }
-  captured_.clear();
-  filling_ = false;
-  dirty_ = false;
-  return S_OK;
+  return hr;
 }
 
 HRESULT GenericAnimationTrack::Save(IStream* stream, BOOL clearDirty) {
-  if (!stream) return E_POINTER;
-  HRESULT hr;
-  try {
-    hr = WriteTrack(stream);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-  if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
-  return hr;
+  return SaveState(stream, clearDirty, dirty_, [this](IStream* s) { return WriteTrack(s); });
 }
 
 HRESULT GenericAnimationTrack::GetSizeMax(ULARGE_INTEGER* size) {
@@ -169,13 +156,11 @@ HRESULT GenericAnimationTrack::GetSizeMax(ULARGE_INTEGER* size) {
 }
 
 HRESULT GenericAnimationTrack::SupportsDocumentVersion(LONG, VARIANT_BOOL* supported) {
-  if (!supported) return E_POINTER;
-  *supported = VARIANT_TRUE;
-  return S_OK;
+  return SupportsEveryDocumentVersion(supported);
 }
 
 HRESULT GenericAnimationTrack::GetObjectForDocumentVersion(LONG, IUnknown** standIn) {
-  return standIn ? S_OK : E_POINTER;
+  return NoStandIn(standIn);
 }
 
 }  // namespace kxanimation

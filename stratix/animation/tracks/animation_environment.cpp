@@ -94,31 +94,20 @@ HRESULT VwAnimationEnvironment::SetInnerEnvironment(IKxAnimationEnvironment* env
 
 // ---- IPersistStream, IDocumentVersionSupport -------------------------------------------
 
-HRESULT VwAnimationEnvironment::Load(IStream* stream) {
-  return CallInnerAs<IPersistStream>(inner_, [&](IPersistStream* p) { return p->Load(stream); });
-}
+HRESULT VwAnimationEnvironment::Load(IStream* stream) { return InnerLoad(inner_, stream); }
 
 HRESULT VwAnimationEnvironment::Save(IStream* stream, BOOL clearDirty) {
-  return CallInnerAs<IPersistStream>(inner_,
-                                     [&](IPersistStream* p) { return p->Save(stream, clearDirty); });
+  return InnerSave(inner_, stream, clearDirty);
 }
 
 HRESULT VwAnimationEnvironment::SupportsDocumentVersion(LONG documentVersion,
                                                         VARIANT_BOOL* supported) {
-  if (!supported) return E_POINTER;
-  if (!inner_) return S_OK;
-  return CallInnerAs<IDocumentVersionSupport>(inner_, [&](IDocumentVersionSupport* d) {
-    return d->SupportsDocumentVersion(documentVersion, supported);
-  });
+  return InnerSupportsDocumentVersion(inner_, documentVersion, supported);
 }
 
 HRESULT VwAnimationEnvironment::GetObjectForDocumentVersion(LONG documentVersion,
                                                             IUnknown** standIn) {
-  if (!standIn) return E_POINTER;
-  if (!inner_) return S_OK;
-  return CallInnerAs<IDocumentVersionSupport>(inner_, [&](IDocumentVersionSupport* d) {
-    return d->GetObjectForDocumentVersion(documentVersion, standIn);
-  });
+  return InnerObjectForDocumentVersion(inner_, documentVersion, standIn);
 }
 
 }  // namespace stratix

@@ -117,13 +117,10 @@ HRESULT AnimationTrack::IsDirty() {
   return CallInnerAs<IPersistStream>(inner_, [](IPersistStream* p) { return p->IsDirty(); });
 }
 
-HRESULT AnimationTrack::Load(IStream* stream) {
-  return CallInnerAs<IPersistStream>(inner_, [&](IPersistStream* p) { return p->Load(stream); });
-}
+HRESULT AnimationTrack::Load(IStream* stream) { return InnerLoad(inner_, stream); }
 
 HRESULT AnimationTrack::Save(IStream* stream, BOOL clearDirty) {
-  return CallInnerAs<IPersistStream>(inner_,
-                                     [&](IPersistStream* p) { return p->Save(stream, clearDirty); });
+  return InnerSave(inner_, stream, clearDirty);
 }
 
 HRESULT AnimationTrack::GetSizeMax(ULARGE_INTEGER* size) {
@@ -131,19 +128,11 @@ HRESULT AnimationTrack::GetSizeMax(ULARGE_INTEGER* size) {
 }
 
 HRESULT AnimationTrack::SupportsDocumentVersion(LONG documentVersion, VARIANT_BOOL* supported) {
-  if (!supported) return E_POINTER;
-  if (!inner_) return S_OK;
-  return CallInnerAs<IDocumentVersionSupport>(inner_, [&](IDocumentVersionSupport* d) {
-    return d->SupportsDocumentVersion(documentVersion, supported);
-  });
+  return InnerSupportsDocumentVersion(inner_, documentVersion, supported);
 }
 
 HRESULT AnimationTrack::GetObjectForDocumentVersion(LONG documentVersion, IUnknown** standIn) {
-  if (!standIn) return E_POINTER;
-  if (!inner_) return S_OK;
-  return CallInnerAs<IDocumentVersionSupport>(inner_, [&](IDocumentVersionSupport* d) {
-    return d->GetObjectForDocumentVersion(documentVersion, standIn);
-  });
+  return InnerObjectForDocumentVersion(inner_, documentVersion, standIn);
 }
 
 }  // namespace stratix
