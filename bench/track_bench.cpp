@@ -105,7 +105,11 @@ void BM_CameraTrackAtRandomTimes(benchmark::State& state) {
   }
   state.counters["keyframes"] = count;
 }
-BENCHMARK(BM_CameraTrackAtRandomTimes)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraTrackAtRandomTimes)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- One frame of a scene --------------------------------------------------------------------
 
@@ -278,7 +282,8 @@ void BM_SceneFrame(benchmark::State& state) {
     frame = (frame + 1) % kRecordedFrames;
   }
   const auto middle = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < state.iterations(); ++i) scene.Write(poses[std::size_t(i % kRecordedFrames)]);
+  for (int64_t i = 0; i < state.iterations(); ++i)
+    scene.Write(poses[std::size_t(i % kRecordedFrames)]);
   const auto stop = std::chrono::steady_clock::now();
   const double n = double(state.iterations());
   const double playedNs = std::chrono::duration<double, std::nano>(middle - start).count() / n;

@@ -45,7 +45,8 @@ TEST(Environment, DefaultsAndRefusedValues) {
       {"negative duration", [](IKxAnimationEnvironment* e) { return e->SetDoubleSetting(-1); }},
       {"zero duration", [](IKxAnimationEnvironment* e) { return e->SetDoubleSetting(0); }},
       {"NaN duration", [](IKxAnimationEnvironment* e) { return e->SetDoubleSetting(kNaN); }},
-      {"infinite duration", [](IKxAnimationEnvironment* e) { return e->SetDoubleSetting(kInfinity); }},
+      {"infinite duration",
+       [](IKxAnimationEnvironment* e) { return e->SetDoubleSetting(kInfinity); }},
       {"empty interval", [](IKxAnimationEnvironment* e) { return e->SetIntervalSetting(2, 2); }},
       {"reversed interval", [](IKxAnimationEnvironment* e) { return e->SetIntervalSetting(3, 2); }},
       {"NaN interval", [](IKxAnimationEnvironment* e) { return e->SetIntervalSetting(kNaN, 2); }},
@@ -54,8 +55,11 @@ TEST(Environment, DefaultsAndRefusedValues) {
       {"no pass", [](IKxAnimationEnvironment* e) { return e->SetCountSetting(0); }},
       {"negative passes", [](IKxAnimationEnvironment* e) { return e->SetCountSetting(-3); }},
       {"too many passes",
-       [](IKxAnimationEnvironment* e) { return e->SetCountSetting(kxanimation::kMaximumPassCount + 1); }},
-      {"unknown selection option", [](IKxAnimationEnvironment* e) { return e->SetSelectionOption(3); }},
+       [](IKxAnimationEnvironment* e) {
+         return e->SetCountSetting(kxanimation::kMaximumPassCount + 1);
+       }},
+      {"unknown selection option",
+       [](IKxAnimationEnvironment* e) { return e->SetSelectionOption(3); }},
   };
   for (const Refused& r : refused) {
     EXPECT_EQ(r.set(e.get()), E_INVALIDARG) << r.what;

@@ -141,11 +141,13 @@ class Recording final : public test_support::TestObject<IKxKeyframe> {
   HRESULT CaptureFromObject(IUnknown*, VARIANT) override { return S_OK; }
   HRESULT Interpolate(IUnknown*, IUnknown*, VARIANT object, LONG property, double time,
                       IUnknown* next, IUnknown* before, IUnknown* after) override {
-    journal_.interpolations.push_back(
-        {this, property, time, next, before, after, object.vt == VT_UNKNOWN ? object.punkVal : nullptr});
+    journal_.interpolations.push_back({this, property, time, next, before, after,
+                                       object.vt == VT_UNKNOWN ? object.punkVal : nullptr});
     return S_OK;
   }
-  HRESULT GetObjectChanged(VARIANT_BOOL* changed) override { return *changed = VARIANT_FALSE, S_OK; }
+  HRESULT GetObjectChanged(VARIANT_BOOL* changed) override {
+    return *changed = VARIANT_FALSE, S_OK;
+  }
   HRESULT RefreshObject(IUnknown*, VARIANT) override {
     journal_.refreshes.push_back(this);
     return S_OK;

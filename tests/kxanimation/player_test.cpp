@@ -57,13 +57,12 @@ TEST_P(Player, MapsElapsedTimeToTrackTime) {
   EXPECT_EQ(length, c.loop ? std::numeric_limits<double>::infinity() : c.duration * c.passes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Player, ::testing::ValuesIn(kPlayCases),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Settings, Player, ::testing::ValuesIn(kPlayCases), [](const auto& info) {
+  std::string name = info.param.what;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 class Playing : public HostScene {
  protected:
@@ -79,7 +78,8 @@ class Playing : public HostScene {
     // A scene track and two layer tracks in the scene.
     for (IKxAnimationType* type : {sceneType.get(), layerType.get(), layerType.get()}) {
       tracks.push_back(NewTrack(type));
-      ASSERT_EQ(KeyframesOf(tracks.back().get())->InsertKeyframe(RecordingKeyframe(type, 0, journal).get(), -1),
+      ASSERT_EQ(KeyframesOf(tracks.back().get())
+                    ->InsertKeyframe(RecordingKeyframe(type, 0, journal).get(), -1),
                 S_OK);
       ASSERT_EQ(com_query<IHostAnimationTracks>(scene())->AddTrack(tracks.back().get()), S_OK);
     }

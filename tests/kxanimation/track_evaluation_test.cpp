@@ -39,14 +39,14 @@ TEST_F(Evaluation, TheSegmentHoldingTheTimeInterpolatesWithItsNeighbours) {
     double passed;  // the time the keyframe is given
   };
   const Case cases[] = {
-      {-5, 0, 0, 0, 0, 0},     // before the first: the first towards itself at its stamp
-      {0, 0, 1, 0, 2, 0},      // the first segment: no keyframe before it
+      {-5, 0, 0, 0, 0, 0},  // before the first: the first towards itself at its stamp
+      {0, 0, 1, 0, 2, 0},   // the first segment: no keyframe before it
       {5, 0, 1, 0, 2, 5},
-      {10, 1, 2, 0, 3, 10},    // an inner segment: both neighbours
+      {10, 1, 2, 0, 3, 10},  // an inner segment: both neighbours
       {19.5, 1, 2, 0, 3, 19.5},
-      {20, 3, 4, 2, 4, 20},    // equal stamps: the later keyframe starts the segment
-      {25, 3, 4, 2, 4, 25},    // the last segment: no keyframe after it
-      {30, 4, 4, 4, 4, 30},    // at and after the last: the last towards itself
+      {20, 3, 4, 2, 4, 20},  // equal stamps: the later keyframe starts the segment
+      {25, 3, 4, 2, 4, 25},  // the last segment: no keyframe after it
+      {30, 4, 4, 4, 4, 30},  // at and after the last: the last towards itself
       {99, 4, 4, 4, 4, 30},
   };
   const ComPtr<IUnknown> object = com_query<IUnknown>(scene());
@@ -94,8 +94,9 @@ TEST_F(Evaluation, NothingToEvaluate) {
   EXPECT_EQ(KeyframesOf(track.get())->RemoveAllKeyframes(), S_OK);
   EXPECT_EQ(track->TrackOperation23(container().get(), 1), S_FALSE);
   ComPtr<IKxAnimationTrack> empty = NewTrack(type.get());
-  ASSERT_EQ(KeyframesOf(empty.get())->InsertKeyframe(RecordingKeyframe(type.get(), 0, journal).get(), -1),
-            S_OK);
+  ASSERT_EQ(
+      KeyframesOf(empty.get())->InsertKeyframe(RecordingKeyframe(type.get(), 0, journal).get(), -1),
+      S_OK);
   EXPECT_EQ(empty->TrackOperation23(container().get(), 1), S_FALSE);  // no object
   EXPECT_TRUE(journal.interpolations.empty());
 }
@@ -122,7 +123,8 @@ TEST_F(Evaluation, ManyKeyframes) {
 TEST_F(Evaluation, TheDefaultCameraIsTheMainViewers) {
   ComPtr<IKxAnimationType> camera = CameraType();
   ComPtr<IKxAnimationTrack> cameras = NewTrack(camera.get());
-  ASSERT_EQ(KeyframesOf(cameras.get())->InsertKeyframe(RecordingKeyframe(camera.get(), 0, journal).get(), -1),
+  ASSERT_EQ(KeyframesOf(cameras.get())
+                ->InsertKeyframe(RecordingKeyframe(camera.get(), 0, journal).get(), -1),
             S_OK);
   ASSERT_EQ(cameras->AttachObject(CameraOf(second.get()).get()), S_OK);
   ASSERT_EQ(cameras->TrackOperation23(container().get(), 0), S_OK);

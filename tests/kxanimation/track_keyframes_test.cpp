@@ -26,8 +26,7 @@ class TrackKeyframes : public HostScene {
 
 TEST_F(TrackKeyframes, AddingPlacesEachKeyframeByItsTimeStamp) {
   ComPtr<IKxKeyframe> first3 = SceneKeyframe(3), second3 = SceneKeyframe(3);
-  for (const ComPtr<IKxKeyframe>& k : {SceneKeyframe(5), SceneKeyframe(1), first3, second3})
-    Add(k);
+  for (const ComPtr<IKxKeyframe>& k : {SceneKeyframe(5), SceneKeyframe(1), first3, second3}) Add(k);
   EXPECT_EQ(TimesIn(track.get()), (std::vector<double>{1, 3, 3, 5}));
   // Equal time stamps keep the order they came in.
   const auto held = KeyframesIn(track.get());

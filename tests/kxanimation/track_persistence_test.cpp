@@ -288,20 +288,36 @@ const BadCase kBadCases[] = {
     {"an unknown type", [](TrackSpec& s) { s.type = kUnknownClass; }, REGDB_E_CLASSNOTREG},
     {"a class that is no type", [](TrackSpec& s) { s.type = CLSID_PointGeometry; },
      REGDB_E_CLASSNOTREG},
-    {"keyframes without a type", [](TrackSpec& s) { s.type = GUID{}; s.active.clear(); },
+    {"keyframes without a type",
+     [](TrackSpec& s) {
+       s.type = GUID{};
+       s.active.clear();
+     },
      STG_E_DOCFILECORRUPT},
     {"a flag that is neither 0 nor -1", [](TrackSpec& s) { s.enabled = 5; }, STG_E_DOCFILECORRUPT},
-    {"an active index past the type's", [](TrackSpec& s) { s.active = {0, 5}; },
+    {"an active index past the type's",
+     [](TrackSpec& s) {
+       s.active = {0, 5};
+     },
      STG_E_DOCFILECORRUPT},
-    {"active indices out of order", [](TrackSpec& s) { s.active = {2, 1}; }, STG_E_DOCFILECORRUPT},
-    {"an unknown reference kind", [](TrackSpec& s) { s.references = {{7, 0}}; },
+    {"active indices out of order",
+     [](TrackSpec& s) {
+       s.active = {2, 1};
+     },
      STG_E_DOCFILECORRUPT},
-    {"a negative object index", [](TrackSpec& s) { s.references = {{kReferenceObjectIndex, -1}}; },
+    {"an unknown reference kind",
+     [](TrackSpec& s) {
+       s.references = {{7, 0}};
+     },
+     STG_E_DOCFILECORRUPT},
+    {"a negative object index",
+     [](TrackSpec& s) {
+       s.references = {{kReferenceObjectIndex, -1}};
+     },
      STG_E_DOCFILECORRUPT},
     {"a huge keyframe count", [](TrackSpec& s) { s.keyCount = 0x7FFFFFFF; }, STG_E_DOCFILECORRUPT},
     {"a negative keyframe count", [](TrackSpec& s) { s.keyCount = -2; }, STG_E_DOCFILECORRUPT},
-    {"more keyframes than the stream holds", [](TrackSpec& s) { s.keyCount = 3; },
-     STG_E_READFAULT},
+    {"more keyframes than the stream holds", [](TrackSpec& s) { s.keyCount = 3; }, STG_E_READFAULT},
     {"a keyframe of another type", [](TrackSpec& s) { s.keys[1].classId = CLSID_LayerKeyframe; },
      STG_E_DOCFILECORRUPT},
     {"a keyframe of an unknown class", [](TrackSpec& s) { s.keys[0].classId = kUnknownClass; },

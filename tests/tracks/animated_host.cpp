@@ -124,14 +124,17 @@ void AnimatedHost::Animate() {
   ComPtr<IHostAnimationTracks> store = Tracks();
   ComPtr<IKxAnimationTrack> sceneTrack, layerTrack, cameraTrack;
 
-  ComPtr<IAnimationTrack> track = StoredTrack(store.get(), CLSID_AnimationTypeScene, u"Light", sceneTrack);
+  ComPtr<IAnimationTrack> track =
+      StoredTrack(store.get(), CLSID_AnimationTypeScene, u"Light", sceneTrack);
   ASSERT_TRUE(track);
-  for (const SceneKey& k : kSceneKeys) ASSERT_EQ(track->InsertKeyframe(SceneKeyframe(k).get(), -1), S_OK);
+  for (const SceneKey& k : kSceneKeys)
+    ASSERT_EQ(track->InsertKeyframe(SceneKeyframe(k).get(), -1), S_OK);
   ASSERT_EQ(track->AttachObject(scene()), S_OK);
 
   track = StoredTrack(store.get(), CLSID_AnimationTypeLayer, u"Move A", layerTrack);
   ASSERT_TRUE(track);
-  for (const LayerKey& k : kLayerKeys) ASSERT_EQ(track->InsertKeyframe(LayerKeyframe(k).get(), -1), S_OK);
+  for (const LayerKey& k : kLayerKeys)
+    ASSERT_EQ(track->InsertKeyframe(LayerKeyframe(k).get(), -1), S_OK);
   ASSERT_EQ(track->AttachObject(a.get()), S_OK);
 
   track = StoredTrack(store.get(), CLSID_AnimationTypeCamera, u"Fly", cameraTrack);
@@ -171,7 +174,11 @@ LayerPose ExpectedLayer(double t) {
   const int at = SegmentStart(times, 3, t);
   const LayerKey& k0 = kLayerKeys[at];
   if (at == 2 || t < 0)
-    return {k0.visible != VARIANT_FALSE, k0.transparency, k0.translation, k0.scale, k0.rotation,
+    return {k0.visible != VARIANT_FALSE,
+            k0.transparency,
+            k0.translation,
+            k0.scale,
+            k0.rotation,
             k0.center};
   const LayerKey& k1 = kLayerKeys[at + 1];
   const LayerKey& prev = kLayerKeys[at == 0 ? 0 : at - 1];
@@ -181,8 +188,8 @@ LayerPose ExpectedLayer(double t) {
   LayerPose pose{};
   pose.visible = k0.visible != VARIANT_FALSE;
   pose.transparency = LONG(std::trunc(Lerp(k0.transparency, k1.transparency, s)));
-  pose.translation =
-      Bezier(prev.translation, k0.translation, k1.translation, next.translation, noPrevious, noNext, s);
+  pose.translation = Bezier(prev.translation, k0.translation, k1.translation, next.translation,
+                            noPrevious, noNext, s);
   pose.scale = Bezier(prev.scale, k0.scale, k1.scale, next.scale, noPrevious, noNext, s);
   pose.center = Bezier(prev.center, k0.center, k1.center, next.center, noPrevious, noNext, s);
   double r0[3] = {k0.rotation.x, k0.rotation.y, k0.rotation.z};

@@ -42,31 +42,82 @@ struct Route {
 
 // IAnimationTrack's 40 operations, in slot order, and the generic slot each reaches.
 const Route kRoutes[] = {
-    {"GetActiveProperties", [](IAnimationTrack* t) { ComPtr<ILongArray> l; return t->GetActiveProperties(l.put()); }, "K1"},
-    {"SetActiveProperties", [](IAnimationTrack* t) { return t->SetActiveProperties(nullptr); }, "K2"},
-    {"GetPropertyActive", [](IAnimationTrack* t) { VARIANT_BOOL v; return t->GetPropertyActive(1, &v); }, "K3"},
+    {"GetActiveProperties",
+     [](IAnimationTrack* t) {
+       ComPtr<ILongArray> l;
+       return t->GetActiveProperties(l.put());
+     },
+     "K1"},
+    {"SetActiveProperties", [](IAnimationTrack* t) { return t->SetActiveProperties(nullptr); },
+     "K2"},
+    {"GetPropertyActive",
+     [](IAnimationTrack* t) {
+       VARIANT_BOOL v;
+       return t->GetPropertyActive(1, &v);
+     },
+     "K3"},
     {"SetPropertyActive", [](IAnimationTrack* t) { return t->SetPropertyActive(1, 0); }, "K4"},
-    {"GetName", [](IAnimationTrack* t) { BString n; return t->GetName(&n); }, "T1"},
+    {"GetName",
+     [](IAnimationTrack* t) {
+       BString n;
+       return t->GetName(&n);
+     },
+     "T1"},
     {"SetName", [](IAnimationTrack* t) { return t->SetName(nullptr); }, "T2"},
-    {"GetAnimationType", [](IAnimationTrack* t) { ComPtr<IAnimationType> y; return t->GetAnimationType(y.put()); }, "T3"},
+    {"GetAnimationType",
+     [](IAnimationTrack* t) {
+       ComPtr<IAnimationType> y;
+       return t->GetAnimationType(y.put());
+     },
+     "T3"},
     {"SetAnimationType", [](IAnimationTrack* t) { return t->SetAnimationType(nullptr); }, "T4"},
-    {"KeyframesOperation05", [](IAnimationTrack* t) { LONG v; return t->KeyframesOperation05(&v); }, "K5"},
-    {"GetKeyframe", [](IAnimationTrack* t) { ComPtr<IKeyframe> k; return t->GetKeyframe(0, k.put()); }, "K6"},
+    {"KeyframesOperation05",
+     [](IAnimationTrack* t) {
+       LONG v;
+       return t->KeyframesOperation05(&v);
+     },
+     "K5"},
+    {"GetKeyframe",
+     [](IAnimationTrack* t) {
+       ComPtr<IKeyframe> k;
+       return t->GetKeyframe(0, k.put());
+     },
+     "K6"},
     {"TrackOperation05", [](IAnimationTrack* t) { return t->TrackOperation05(); }, "T5"},
     {"TrackOperation06", [](IAnimationTrack* t) { return t->TrackOperation06(); }, "T6"},
     {"TrackOperation07", [](IAnimationTrack* t) { return t->TrackOperation07(); }, "T7"},
     {"TrackOperation08", [](IAnimationTrack* t) { return t->TrackOperation08(); }, "T8"},
     {"TrackOperation09", [](IAnimationTrack* t) { return t->TrackOperation09(); }, "T9"},
     {"TrackOperation10", [](IAnimationTrack* t) { return t->TrackOperation10(); }, "T10"},
-    {"GetIsEnabled", [](IAnimationTrack* t) { VARIANT_BOOL v; return t->GetIsEnabled(&v); }, "T11"},
+    {"GetIsEnabled",
+     [](IAnimationTrack* t) {
+       VARIANT_BOOL v;
+       return t->GetIsEnabled(&v);
+     },
+     "T11"},
     {"SetIsEnabled", [](IAnimationTrack* t) { return t->SetIsEnabled(0); }, "T12"},
     {"SetKeyframesOption", [](IAnimationTrack* t) { return t->SetKeyframesOption(0); }, "K17"},
-    {"GetKeyframesOption", [](IAnimationTrack* t) { VARIANT_BOOL v; return t->GetKeyframesOption(&v); }, "K18"},
+    {"GetKeyframesOption",
+     [](IAnimationTrack* t) {
+       VARIANT_BOOL v;
+       return t->GetKeyframesOption(&v);
+     },
+     "K18"},
     {"SetUsesDefaultCamera", [](IAnimationTrack* t) { return t->SetUsesDefaultCamera(0); }, "T13"},
-    {"GetUsesDefaultCamera", [](IAnimationTrack* t) { VARIANT_BOOL v; return t->GetUsesDefaultCamera(&v); }, "T14"},
+    {"GetUsesDefaultCamera",
+     [](IAnimationTrack* t) {
+       VARIANT_BOOL v;
+       return t->GetUsesDefaultCamera(&v);
+     },
+     "T14"},
     {"TrackOperation15", [](IAnimationTrack* t) { return t->TrackOperation15(); }, "T15"},
     {"TrackOperation16", [](IAnimationTrack* t) { return t->TrackOperation16(); }, "T16"},
-    {"IsObjectAttached", [](IAnimationTrack* t) { VARIANT_BOOL v; return t->IsObjectAttached(nullptr, &v); }, "T17"},
+    {"IsObjectAttached",
+     [](IAnimationTrack* t) {
+       VARIANT_BOOL v;
+       return t->IsObjectAttached(nullptr, &v);
+     },
+     "T17"},
     {"TrackOperation18", [](IAnimationTrack* t) { return t->TrackOperation18(); }, "T18"},
     {"AttachObject", [](IAnimationTrack* t) { return t->AttachObject(nullptr); }, "T19"},
     {"TrackOperation20", [](IAnimationTrack* t) { return t->TrackOperation20(); }, "T20"},
@@ -75,13 +126,20 @@ const Route kRoutes[] = {
     {"InsertKeyframe", [](IAnimationTrack* t) { return t->InsertKeyframe(nullptr, -1); }, "K8"},
     {"KeyframesOperation09", [](IAnimationTrack* t) { return t->KeyframesOperation09(0); }, "K9"},
     {"RemoveAllKeyframes", [](IAnimationTrack* t) { return t->RemoveAllKeyframes(); }, "K10"},
-    {"FindKeyframe", [](IAnimationTrack* t) { ComPtr<IKeyframe> k; return t->FindKeyframe(1, k.put()); }, "K11"},
-    {"KeyframesOperation12", [](IAnimationTrack* t) { return t->KeyframesOperation12(0, 1); }, "K12"},
+    {"FindKeyframe",
+     [](IAnimationTrack* t) {
+       ComPtr<IKeyframe> k;
+       return t->FindKeyframe(1, k.put());
+     },
+     "K11"},
+    {"KeyframesOperation12", [](IAnimationTrack* t) { return t->KeyframesOperation12(0, 1); },
+     "K12"},
     {"KeyframesOperation13", [](IAnimationTrack* t) { return t->KeyframesOperation13(); }, "K13"},
     {"RefreshKeyframes", [](IAnimationTrack* t) { return t->RefreshKeyframes(); }, "K14"},
     {"PrepareKeyframes", [](IAnimationTrack* t) { return t->PrepareKeyframes(nullptr, 0); }, "K15"},
     {"FinishKeyframes", [](IAnimationTrack* t) { return t->FinishKeyframes(nullptr, 0); }, "K16"},
-    {"TrackOperation23", [](IAnimationTrack* t) { return t->TrackOperation23(nullptr, 2.5); }, "T23"},
+    {"TrackOperation23", [](IAnimationTrack* t) { return t->TrackOperation23(nullptr, 2.5); },
+     "T23"},
 };
 
 TEST_F(TrackWrapper, EveryOperationReachesItsGenericSlot) {

@@ -19,8 +19,8 @@ void ExpectSamePoses(const Host& first, const Host& second) {
     ASSERT_TRUE(SUCCEEDED(firstPlayer->PlayAt(seconds, nullptr)));
     ASSERT_TRUE(SUCCEEDED(secondPlayer->PlayAt(seconds, nullptr)));
     ExpectNear(CameraPoseOf(first.camera.get()), CameraPoseOf(second.camera.get()), 1e-9);
-    ExpectNear(LayerPoseOf(first.scene(), first.a.get()), LayerPoseOf(second.scene(), second.a.get()),
-               1e-12);
+    ExpectNear(LayerPoseOf(first.scene(), first.a.get()),
+               LayerPoseOf(second.scene(), second.a.get()), 1e-12);
     ExpectNear(ScenePoseOf(first.scene()), ScenePoseOf(second.scene()), 1e-12);
   }
 }
@@ -131,11 +131,13 @@ const BadDocument kBadDocuments[] = {
     {"a negative track count", [](ByteVector& b) { PutLong(b, 8, -1); }, STG_E_DOCFILECORRUPT},
     {"a track longer than the document", [](ByteVector& b) { PutLong(b, 12, 0x40000000); },
      STG_E_DOCFILECORRUPT},
-    {"a track length that does not end its data", [](ByteVector& b) {
+    {"a track length that does not end its data",
+     [](ByteVector& b) {
        int32_t length = 0;
        std::memcpy(&length, b.data() + 12, 4);
        PutLong(b, 12, length - 4);
-     }, STG_E_DOCFILECORRUPT},
+     },
+     STG_E_DOCFILECORRUPT},
     {"cut in the first track", [](ByteVector& b) { b.resize(40); }, S_OK},
     {"cut in the environment", [](ByteVector& b) { b.resize(b.size() - 6); }, S_OK},
     {"cut before the environment", [](ByteVector& b) { b.resize(b.size() - 70); }, S_OK},

@@ -62,7 +62,9 @@ class EnvironmentRoutes : public test_support::RegistryTest {
   }
   void TearDown() override {
     // The thread's environment goes on: give it a generic environment again.
-    if (priv) priv->SetInnerEnvironment(Make<IKxAnimationEnvironment>(CLSID_GenericAnimationEnvironment).get());
+    if (priv)
+      priv->SetInnerEnvironment(
+          Make<IKxAnimationEnvironment>(CLSID_GenericAnimationEnvironment).get());
     priv = nullptr;
     environment = nullptr;
     inner = nullptr;
@@ -85,20 +87,34 @@ TEST_F(EnvironmentRoutes, TheGenericFaceForwardsAllButTheLastTwo) {
   ComPtr<IObjectArray> list;
   ComPtr<IKxAnimationType> type;
   const std::function<HRESULT()> calls[] = {
-      [&] { return e->GetAnimationType(type.put()); }, [&] { return e->SetAnimationType(nullptr); },
-      [&] { return e->GetTrackSelection(list.put()); }, [&] { return e->SetTrackSelection(nullptr); },
-      [&] { return e->GetSelectionOption(&l); }, [&] { return e->SetSelectionOption(0); },
-      [&] { return e->EnvironmentOperation07(); }, [&] { return e->EnvironmentOperation08(); },
-      [&] { return e->GetDoubleSetting(&d); }, [&] { return e->SetDoubleSetting(1); },
-      [&] { return e->EnvironmentOperation11(); }, [&] { return e->EnvironmentOperation12(); },
-      [&] { return e->GetFlagSetting(&f); }, [&] { return e->SetFlagSetting(0); },
-      [&] { return e->GetIntervalSetting(&d, &d); }, [&] { return e->SetIntervalSetting(0, 1); },
-      [&] { return e->EnvironmentOperation17(); }, [&] { return e->EnvironmentOperation18(); },
-      [&] { return e->EnvironmentOperation19(); }, [&] { return e->EnvironmentOperation20(); },
-      [&] { return e->EnvironmentOperation21(); }, [&] { return e->EnvironmentOperation22(); },
-      [&] { return e->GetSecondFlagSetting(&f); }, [&] { return e->SetSecondFlagSetting(0); },
-      [&] { return e->GetCountSetting(&l); }, [&] { return e->SetCountSetting(1); },
-      [&] { return e->EnvironmentOperation27(); }, [&] { return e->EnvironmentOperation28(); },
+      [&] { return e->GetAnimationType(type.put()); },
+      [&] { return e->SetAnimationType(nullptr); },
+      [&] { return e->GetTrackSelection(list.put()); },
+      [&] { return e->SetTrackSelection(nullptr); },
+      [&] { return e->GetSelectionOption(&l); },
+      [&] { return e->SetSelectionOption(0); },
+      [&] { return e->EnvironmentOperation07(); },
+      [&] { return e->EnvironmentOperation08(); },
+      [&] { return e->GetDoubleSetting(&d); },
+      [&] { return e->SetDoubleSetting(1); },
+      [&] { return e->EnvironmentOperation11(); },
+      [&] { return e->EnvironmentOperation12(); },
+      [&] { return e->GetFlagSetting(&f); },
+      [&] { return e->SetFlagSetting(0); },
+      [&] { return e->GetIntervalSetting(&d, &d); },
+      [&] { return e->SetIntervalSetting(0, 1); },
+      [&] { return e->EnvironmentOperation17(); },
+      [&] { return e->EnvironmentOperation18(); },
+      [&] { return e->EnvironmentOperation19(); },
+      [&] { return e->EnvironmentOperation20(); },
+      [&] { return e->EnvironmentOperation21(); },
+      [&] { return e->EnvironmentOperation22(); },
+      [&] { return e->GetSecondFlagSetting(&f); },
+      [&] { return e->SetSecondFlagSetting(0); },
+      [&] { return e->GetCountSetting(&l); },
+      [&] { return e->SetCountSetting(1); },
+      [&] { return e->EnvironmentOperation27(); },
+      [&] { return e->EnvironmentOperation28(); },
   };
   int position = 1;
   for (const auto& call : calls) {
@@ -208,7 +224,8 @@ TEST(EnvironmentWrapperSettings, BothFacesShareTheGenericSettings) {
   ASSERT_EQ(vw->SetDoubleSetting(8), S_OK);
   stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
   ComPtr<IVwAnimationEnvironment> loaded;
-  ASSERT_EQ(LoadObject(loaded.put_void(), IID_IVwAnimationEnvironment, stream.get(), nullptr), S_OK);
+  ASSERT_EQ(LoadObject(loaded.put_void(), IID_IVwAnimationEnvironment, stream.get(), nullptr),
+            S_OK);
   EXPECT_EQ(com_query<IUnknown>(loaded.get()), environment);
   ASSERT_EQ(kx->GetDoubleSetting(&seconds), S_OK);
   EXPECT_EQ(seconds, 3);

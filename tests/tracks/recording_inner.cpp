@@ -1,6 +1,5 @@
 #include "recording_inner.h"
 
-
 namespace tracks_test {
 
 ComPtr<RecordingTrack> RecordingTrack::Make() {

@@ -39,7 +39,8 @@ Host::Host() {
 
 ComPtr<IAnimationExtension> Host::Extension() const {
   ComPtr<IAnimationExtension> extension;
-  EXPECT_EQ(com_query<IHostAnimationSupport>(scene())->GetAnimationExtension(extension.put()), S_OK);
+  EXPECT_EQ(com_query<IHostAnimationSupport>(scene())->GetAnimationExtension(extension.put()),
+            S_OK);
   return extension;
 }
 
@@ -72,9 +73,9 @@ LONG Host::TrackCount() const {
 // ---- Poses ---------------------------------------------------------------------------------
 
 CameraPose CameraPoseOf(ICamera* camera) {
-  return {test_support::Target(camera),   test_support::Azimuth(camera),
+  return {test_support::Target(camera),      test_support::Azimuth(camera),
           test_support::Inclination(camera), test_support::Roll(camera),
-          test_support::Distance(camera), test_support::ViewAngle(camera)};
+          test_support::Distance(camera),    test_support::ViewAngle(camera)};
 }
 
 LayerPose LayerPoseOf(IHostScene* scene, IUnknown* layer) {

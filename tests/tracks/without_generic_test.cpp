@@ -73,8 +73,9 @@ TEST(WithoutGeneric, TheEnvironmentReportsUnexpected) {
   EXPECT_EQ(persist->GetSizeMax(&size), S_OK);
   EXPECT_EQ(size.QuadPart, 5u);
   VARIANT_BOOL supported = 7;
-  EXPECT_EQ(com_query<IDocumentVersionSupport>(environment.get())->SupportsDocumentVersion(2, &supported),
-            S_OK);
+  EXPECT_EQ(
+      com_query<IDocumentVersionSupport>(environment.get())->SupportsDocumentVersion(2, &supported),
+      S_OK);
   EXPECT_EQ(supported, 7);
 }
 

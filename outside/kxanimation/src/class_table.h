@@ -10,7 +10,7 @@ namespace kxanimation {
 
 struct ClassEntry {
   const CLSID* clsid;
-  const OLECHAR* name;      // the class name (for a ProgID)
+  const OLECHAR* name;     // the class name (for a ProgID)
   IClassFactory* factory;  // a static object: never destroyed, counts do not matter
 };
 

@@ -96,8 +96,8 @@ HRESULT GenericAnimationTrack::IsObjectAttached(IUnknown* object, VARIANT_BOOL* 
   if (!object) return E_INVALIDARG;
   const ComPtr<IUnknown> identity = IdentityOf(object);
   const bool container = IsContainer(identity.get());
-  const bool found = std::any_of(
-      state_.attached.begin(), state_.attached.end(), [&](const AttachedObject& entry) {
+  const bool found =
+      std::any_of(state_.attached.begin(), state_.attached.end(), [&](const AttachedObject& entry) {
         return entry.container ? container : entry.object.get() == identity.get();
       });
   *attached = found ? VARIANT_TRUE : VARIANT_FALSE;
@@ -161,11 +161,10 @@ bool GenericAnimationTrack::AttachReference(TrackState& state, IUnknown* contain
     else
       entry.object = std::move(object);
   }
-  const bool held = std::any_of(state.attached.begin(), state.attached.end(),
-                                [&](const AttachedObject& other) {
-                                  return entry.container ? other.container
-                                                         : other.object == entry.object;
-                                });
+  const bool held =
+      std::any_of(state.attached.begin(), state.attached.end(), [&](const AttachedObject& other) {
+        return entry.container ? other.container : other.object == entry.object;
+      });
   if (!held) state.attached.push_back(std::move(entry));
   return true;
 }

@@ -47,7 +47,7 @@ struct TrackState {
   TypeInfo type;
   bool enabled = true;
   bool usesDefaultCamera = false;
-  bool ordered = true;  // the keyframes option
+  bool ordered = true;       // the keyframes option
   std::vector<LONG> active;  // ascending property indices
   std::vector<AttachedObject> attached;
   std::vector<ObjectReference> waiting;

@@ -13,17 +13,21 @@ constexpr LONG kNoValue = 0;
 // A keyframe's property value as the stream holds it.
 struct PropertyValue {
   LONG valueType = kNoValue;
-  LONG integer = 0;       // 1, 2, 7
-  SHORT flag = 0;         // 4
+  LONG integer = 0;        // 1, 2, 7
+  SHORT flag = 0;          // 4
   double numbers[6] = {};  // 3: [0]; 5: x, y, z; 6: xmin, ymin, xmax, ymax, zmin, zmax
 };
 
 int NumberCount(LONG valueType) {
   switch (valueType) {
-    case PropertyTypeDouble: return 1;
-    case PropertyTypePoint: return 3;
-    case PropertyTypeEnvelope: return 6;
-    default: return 0;
+    case PropertyTypeDouble:
+      return 1;
+    case PropertyTypePoint:
+      return 3;
+    case PropertyTypeEnvelope:
+      return 6;
+    default:
+      return 0;
   }
 }
 
@@ -209,7 +213,8 @@ bool ReadKeyframe(StreamReader& reader, const TypeInfo& type, ComPtr<IKxKeyframe
   std::vector<PropertyValue> values;
   values.resize(std::size_t(count));
   for (LONG i = 0; i < count; ++i)
-    if (!ReadValue(reader, type.propertyTypes[std::size_t(i)], values[std::size_t(i)])) return false;
+    if (!ReadValue(reader, type.propertyTypes[std::size_t(i)], values[std::size_t(i)]))
+      return false;
 
   ComPtr<IKxKeyframe> made = ObCreate<IKxKeyframe>(classId);
   if (!made) return reader.Fail(REGDB_E_CLASSNOTREG);

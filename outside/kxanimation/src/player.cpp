@@ -74,8 +74,8 @@ HRESULT GenericAnimationPlayer::GetPlayLength(double* seconds) {
   PlaySettings settings{};
   const HRESULT hr = ReadPlaySettings(environment_.get(), settings);
   if (FAILED(hr)) return hr;
-  *seconds = settings.loop ? std::numeric_limits<double>::infinity()
-                           : settings.duration * settings.passes;
+  *seconds =
+      settings.loop ? std::numeric_limits<double>::infinity() : settings.duration * settings.passes;
   return S_OK;
 }
 
@@ -104,7 +104,8 @@ HRESULT GenericAnimationPlayer::PlayFrame(LONG frame, double framesPerSecond, do
   return PlayAt(double(frame) / framesPerSecond, trackTime);
 }
 
-HRESULT GenericAnimationPlayer::PlayingTracks(std::vector<ComPtr<IKxAnimationTrack>>& tracks) const {
+HRESULT GenericAnimationPlayer::PlayingTracks(
+    std::vector<ComPtr<IKxAnimationTrack>>& tracks) const {
   LONG option = kSelectionTracks;
   HRESULT hr = environment_->GetSelectionOption(&option);
   if (FAILED(hr)) return hr;

@@ -90,9 +90,7 @@ bool StreamReader::Guid(GUID& guid) {
   return true;
 }
 
-bool StreamReader::Text(String& text) {
-  return ok() && Check(text.Read(stream_));
-}
+bool StreamReader::Text(String& text) { return ok() && Check(text.Read(stream_)); }
 
 bool StreamReader::Count(LONG& count, LONG limit, std::size_t minimumBytes) {
   if (!Long(count)) return false;

@@ -30,8 +30,7 @@ HRESULT GenericAnimationTrack::ForEachDrivenObject(IUnknown* container, F f) {
   return result;
 }
 
-HRESULT GenericAnimationTrack::EvaluateObject(IUnknown* container, IUnknown* object,
-                                              double time) {
+HRESULT GenericAnimationTrack::EvaluateObject(IUnknown* container, IUnknown* object, double time) {
   const std::size_t count = state_.keyframes.size();
   // The segment: the last keyframe at or before time and the one after it. Before the
   // first keyframe and after the last, that keyframe interpolates towards itself at its
@@ -69,9 +68,8 @@ HRESULT GenericAnimationTrack::EvaluateObject(IUnknown* container, IUnknown* obj
 HRESULT GenericAnimationTrack::TrackOperation23(IUnknown* container, double time) {
   if (std::isnan(time)) return E_INVALIDARG;
   if (state_.keyframes.empty()) return S_FALSE;
-  return ForEachDrivenObject(container, [&](IUnknown* object) {
-    return EvaluateObject(container, object, time);
-  });
+  return ForEachDrivenObject(
+      container, [&](IUnknown* object) { return EvaluateObject(container, object, time); });
 }
 
 HRESULT GenericAnimationTrack::TrackOperation22(IUnknown* container) {

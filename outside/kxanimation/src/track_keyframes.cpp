@@ -169,8 +169,7 @@ HRESULT GenericAnimationTrack::KeyframesOperation07(LONG index, IUnknown* object
   double time = 0;
   hr = keyframe->GetTimeStamp(&time);
   if (FAILED(hr)) return hr;
-  if (state_.ordered &&
-      (std::isnan(time) || !FitsAt(time, at == 0 ? SIZE_MAX : at - 1, at + 1)))
+  if (state_.ordered && (std::isnan(time) || !FitsAt(time, at == 0 ? SIZE_MAX : at - 1, at + 1)))
     return E_INVALIDARG;
   TrackKeyframe& slot = state_.keyframes[at];
   if (slot.identity == identity.get()) {
@@ -209,7 +208,8 @@ HRESULT GenericAnimationTrack::KeyframesOperation19(IUnknown* keyframe) {
   const ComPtr<IUnknown> identity = com_query<IUnknown>(keyframe);
   if (!state_.identities.count(identity.get())) return S_FALSE;
   for (std::size_t i = 0; i < state_.keyframes.size(); ++i)
-    if (state_.keyframes[i].identity == identity.get()) return KeyframesOperation12(LONG(i), LONG(i));
+    if (state_.keyframes[i].identity == identity.get())
+      return KeyframesOperation12(LONG(i), LONG(i));
   return S_FALSE;
 }
 
@@ -286,7 +286,8 @@ HRESULT GenericAnimationTrack::PrepareKeyframes(IUnknown* container, LONG option
     for (const AttachedObject& entry : state_.attached) {
       IUnknown* object = entry.container ? container : entry.object.get();
       ComPtr<IKxKeyframe> state = ObCreate<IKxKeyframe>(state_.type.keyframeClassId);
-      if (!object || !state || state->CaptureFromObject(container, BorrowedObject(object)) != S_OK) {
+      if (!object || !state ||
+          state->CaptureFromObject(container, BorrowedObject(object)) != S_OK) {
         all = false;
         continue;
       }

@@ -94,7 +94,8 @@ HRESULT GenericAnimationTrack::ReadTrack(IStream* stream, TrackState& state) {
   for (LONG i = 0; i < count; ++i) {
     LONG index = 0;
     if (!reader.Long(index)) return reader.result();
-    if (index < 0 || index >= propertyCount || (!state.active.empty() && index <= state.active.back()))
+    if (index < 0 || index >= propertyCount ||
+        (!state.active.empty() && index <= state.active.back()))
       return STG_E_DOCFILECORRUPT;
     state.active.push_back(index);
   }
@@ -104,10 +105,10 @@ HRESULT GenericAnimationTrack::ReadTrack(IStream* stream, TrackState& state) {
   for (LONG i = 0; i < count; ++i) {
     ObjectReference reference{};
     if (!reader.Long(reference.kind) || !reader.Long(reference.index)) return reader.result();
-    const bool valid = reference.kind == kReferenceContainer
-                           ? reference.index == 0
-                           : reference.kind == kReferenceObjectIndex && reference.index >= 0 &&
-                                 state.type.type;
+    const bool valid =
+        reference.kind == kReferenceContainer
+            ? reference.index == 0
+            : reference.kind == kReferenceObjectIndex && reference.index >= 0 && state.type.type;
     if (!valid) return STG_E_DOCFILECORRUPT;
     references.push_back(reference);
   }

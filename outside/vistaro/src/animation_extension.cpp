@@ -66,8 +66,7 @@ HRESULT AnimationExtension::Load(IStream* stream) {
   // Everything is read into new objects first; the environment's data is read by a
   // scratch environment that only checks it.
   std::vector<StoredTrack> tracks;
-  ComPtr<IPersistStream> check =
-      ObCreate<IPersistStream>(CLSID_GenericAnimationEnvironment);
+  ComPtr<IPersistStream> check = ObCreate<IPersistStream>(CLSID_GenericAnimationEnvironment);
   if (!check) return E_FAIL;
   uint64_t environmentStart = 0, end = 0;
   hr = ReadStreamHeader(stream, kAnimationStreamTag);

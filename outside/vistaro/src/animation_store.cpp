@@ -135,7 +135,7 @@ HRESULT AnimationStore::Environment(IUnknown* container,
 }
 
 std::vector<StoredTrack> AnimationStore::ReplaceTracks(IUnknown* container,
-                                                      std::vector<StoredTrack> tracks) {
+                                                       std::vector<StoredTrack> tracks) {
   std::vector<StoredTrack> old = std::move(tracks_);
   LetGo(old);
   tracks_ = std::move(tracks);

@@ -124,7 +124,8 @@ HRESULT AnimationTrack::Save(IStream* stream, BOOL clearDirty) {
 }
 
 HRESULT AnimationTrack::GetSizeMax(ULARGE_INTEGER* size) {
-  return CallInnerAs<IPersistStream>(inner_, [&](IPersistStream* p) { return p->GetSizeMax(size); });
+  return CallInnerAs<IPersistStream>(inner_,
+                                     [&](IPersistStream* p) { return p->GetSizeMax(size); });
 }
 
 HRESULT AnimationTrack::SupportsDocumentVersion(LONG documentVersion, VARIANT_BOOL* supported) {

@@ -42,9 +42,7 @@ struct AnimationTrackSlots : IAnimationTrack {
 };
 
 struct GenericTrackSlots : IKxAnimationTrack {
-  HRESULT TrackOperation22(IUnknown* container) final {
-    return GenericTrackOperation22(container);
-  }
+  HRESULT TrackOperation22(IUnknown* container) final { return GenericTrackOperation22(container); }
   HRESULT TrackOperation23(IUnknown* container, double time) final {
     return GenericTrackOperation23(container, time);
   }

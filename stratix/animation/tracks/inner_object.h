@@ -56,8 +56,8 @@ HRESULT InnerLoad(const ComPtr<Inner>& inner, IStream* stream) {
 
 template <class Inner>
 HRESULT InnerSave(const ComPtr<Inner>& inner, IStream* stream, BOOL clearDirty) {
-  return CallInnerAs<IPersistStream>(inner,
-                                     [&](IPersistStream* p) { return p->Save(stream, clearDirty); });
+  return CallInnerAs<IPersistStream>(
+      inner, [&](IPersistStream* p) { return p->Save(stream, clearDirty); });
 }
 
 }  // namespace stratix

@@ -105,8 +105,8 @@
 //                                track does not hold it; E_INVALIDARG for null.
 //
 // IPersistStream: the track stream of kxanimation/persistence.h (keyframes written in the
-// order of their current time stamps; a NaN time stamp: Save fails with E_UNEXPECTED). GetClassID gives
-// CLSID_GenericAnimationTrack; IsDirty is S_OK after a change made through the track's
+// order of their current time stamps; a NaN time stamp: Save fails with E_UNEXPECTED). GetClassID
+// gives CLSID_GenericAnimationTrack; IsDirty is S_OK after a change made through the track's
 // operations since the last Load or Save with clearDirty (changes inside a keyframe object
 // are not seen); GetSizeMax gives the exact size Save would write now.
 // IDocumentVersionSupport: the stream is the same for every document version:
