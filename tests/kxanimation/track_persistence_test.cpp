@@ -369,6 +369,10 @@ TEST_F(TrackStreams, EveryTruncationIsRefused) {
   EXPECT_EQ(SavedBytes(track.get()), empty);
 }
 
+void PutCount(ByteVector& bytes, std::size_t offset, int32_t count) {
+  std::memcpy(bytes.data() + offset, &count, 4);
+}
+
 // ---- The environment ---------------------------------------------------------------------------
 
 TEST_F(TrackStreams, AnEnvironmentLoadsBackEqual) {
@@ -412,6 +416,13 @@ TEST_F(TrackStreams, AnEnvironmentLoadsBackEqual) {
     if (offset == 28) std::memset(bad.data() + offset, 0xFF, 8);  // a NaN duration
     EXPECT_EQ(LoadInto(loaded.get(), bad), STG_E_DOCFILECORRUPT) << offset;
   }
+  // The selection's count, after the settings (60 bytes in): far beyond the stream.
+  ByteVector hostile = saved;
+  int32_t selected = 0;
+  std::memcpy(&selected, hostile.data() + 60, 4);
+  ASSERT_EQ(selected, 2);
+  PutCount(hostile, 60, 0x7FFFFFFF);
+  EXPECT_EQ(LoadInto(loaded.get(), hostile), STG_E_DOCFILECORRUPT);
   ByteVector later = saved;
   later[4] = 2;
   EXPECT_EQ(LoadInto(loaded.get(), later), STG_E_OLDFORMAT);
