@@ -39,7 +39,7 @@ struct Bytes {
   }
 };
 
-struct KeySpec {
+struct KeyFields {
   GUID classId = CLSID_SceneKeyframe;
   double time = 0;
   LONG propertyCount = 5;
@@ -47,18 +47,18 @@ struct KeySpec {
   LONG firstValueType = PropertyTypeDouble;
 };
 
-struct TrackSpec {
+struct TrackFields {
   LONG tag = kTrackStreamTag;
   LONG version = kStreamVersion;
   GUID type = CLSID_AnimationTypeScene;
   SHORT enabled = -1;
   std::vector<LONG> active{0, 1, 2, 3, 4};
   std::vector<std::pair<LONG, LONG>> references{{kReferenceContainer, 0}};
-  std::vector<KeySpec> keys{KeySpec{.time = 0}, KeySpec{.time = 10}};
+  std::vector<KeyFields> keys{KeyFields{.time = 0}, KeyFields{.time = 10}};
   std::optional<LONG> keyCount;  // none: the number of keys
 };
 
-ByteVector TrackStream(const TrackSpec& s) {
+ByteVector TrackStream(const TrackFields& s) {
   Bytes b;
   b.Long(s.tag);
   b.Long(s.version);
@@ -75,7 +75,7 @@ ByteVector TrackStream(const TrackSpec& s) {
     b.Long(index);
   }
   b.Long(s.keyCount.value_or(LONG(s.keys.size())));
-  for (const KeySpec& k : s.keys) {
+  for (const KeyFields& k : s.keys) {
     b.Guid(k.classId);
     b.Text(u"");
     b.Double(k.time);
@@ -272,7 +272,7 @@ TEST_F(TrackStreams, DirtyStateAndSize) {
 
 struct BadCase {
   const char* what;
-  std::function<void(TrackSpec&)> change;
+  std::function<void(TrackFields&)> change;
   HRESULT expected;
 };
 
@@ -282,51 +282,51 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 const GUID kUnknownClass = make_guid("A635B1A9-822C-465C-AF28-8A059D30123E");
 
 const BadCase kBadCases[] = {
-    {"another tag", [](TrackSpec& s) { s.tag = kEnvironmentStreamTag; }, STG_E_INVALIDHEADER},
-    {"version 0", [](TrackSpec& s) { s.version = 0; }, STG_E_INVALIDHEADER},
-    {"a later version", [](TrackSpec& s) { s.version = 2; }, STG_E_OLDFORMAT},
-    {"an unknown type", [](TrackSpec& s) { s.type = kUnknownClass; }, REGDB_E_CLASSNOTREG},
-    {"a class that is no type", [](TrackSpec& s) { s.type = CLSID_PointGeometry; },
+    {"another tag", [](TrackFields& s) { s.tag = kEnvironmentStreamTag; }, STG_E_INVALIDHEADER},
+    {"version 0", [](TrackFields& s) { s.version = 0; }, STG_E_INVALIDHEADER},
+    {"a later version", [](TrackFields& s) { s.version = 2; }, STG_E_OLDFORMAT},
+    {"an unknown type", [](TrackFields& s) { s.type = kUnknownClass; }, REGDB_E_CLASSNOTREG},
+    {"a class that is no type", [](TrackFields& s) { s.type = CLSID_PointGeometry; },
      REGDB_E_CLASSNOTREG},
     {"keyframes without a type",
-     [](TrackSpec& s) {
+     [](TrackFields& s) {
        s.type = GUID{};
        s.active.clear();
      },
      STG_E_DOCFILECORRUPT},
-    {"a flag that is neither 0 nor -1", [](TrackSpec& s) { s.enabled = 5; }, STG_E_DOCFILECORRUPT},
+    {"a flag that is neither 0 nor -1", [](TrackFields& s) { s.enabled = 5; }, STG_E_DOCFILECORRUPT},
     {"an active index past the type's",
-     [](TrackSpec& s) {
+     [](TrackFields& s) {
        s.active = {0, 5};
      },
      STG_E_DOCFILECORRUPT},
     {"active indices out of order",
-     [](TrackSpec& s) {
+     [](TrackFields& s) {
        s.active = {2, 1};
      },
      STG_E_DOCFILECORRUPT},
     {"an unknown reference kind",
-     [](TrackSpec& s) {
+     [](TrackFields& s) {
        s.references = {{7, 0}};
      },
      STG_E_DOCFILECORRUPT},
     {"a negative object index",
-     [](TrackSpec& s) {
+     [](TrackFields& s) {
        s.references = {{kReferenceObjectIndex, -1}};
      },
      STG_E_DOCFILECORRUPT},
-    {"a huge keyframe count", [](TrackSpec& s) { s.keyCount = 0x7FFFFFFF; }, STG_E_DOCFILECORRUPT},
-    {"a negative keyframe count", [](TrackSpec& s) { s.keyCount = -2; }, STG_E_DOCFILECORRUPT},
-    {"more keyframes than the stream holds", [](TrackSpec& s) { s.keyCount = 3; }, STG_E_READFAULT},
-    {"a keyframe of another type", [](TrackSpec& s) { s.keys[1].classId = CLSID_LayerKeyframe; },
+    {"a huge keyframe count", [](TrackFields& s) { s.keyCount = 0x7FFFFFFF; }, STG_E_DOCFILECORRUPT},
+    {"a negative keyframe count", [](TrackFields& s) { s.keyCount = -2; }, STG_E_DOCFILECORRUPT},
+    {"more keyframes than the stream holds", [](TrackFields& s) { s.keyCount = 3; }, STG_E_READFAULT},
+    {"a keyframe of another type", [](TrackFields& s) { s.keys[1].classId = CLSID_LayerKeyframe; },
      STG_E_DOCFILECORRUPT},
-    {"a keyframe of an unknown class", [](TrackSpec& s) { s.keys[0].classId = kUnknownClass; },
+    {"a keyframe of an unknown class", [](TrackFields& s) { s.keys[0].classId = kUnknownClass; },
      STG_E_DOCFILECORRUPT},
-    {"a NaN time stamp", [](TrackSpec& s) { s.keys[1].time = std::nan(""); }, STG_E_DOCFILECORRUPT},
-    {"time stamps out of order", [](TrackSpec& s) { s.keys[0].time = 20; }, STG_E_DOCFILECORRUPT},
-    {"a property count other than the type's", [](TrackSpec& s) { s.keys[0].propertyCount = 6; },
+    {"a NaN time stamp", [](TrackFields& s) { s.keys[1].time = std::nan(""); }, STG_E_DOCFILECORRUPT},
+    {"time stamps out of order", [](TrackFields& s) { s.keys[0].time = 20; }, STG_E_DOCFILECORRUPT},
+    {"a property count other than the type's", [](TrackFields& s) { s.keys[0].propertyCount = 6; },
      STG_E_DOCFILECORRUPT},
-    {"a value of another type", [](TrackSpec& s) { s.keys[1].firstValueType = PropertyTypeLong; },
+    {"a value of another type", [](TrackFields& s) { s.keys[1].firstValueType = PropertyTypeLong; },
      STG_E_DOCFILECORRUPT},
 };
 
@@ -340,9 +340,9 @@ TEST_P(BadTrackStream, IsRefusedAndChangesNothing) {
   ASSERT_EQ(KeyframesOf(track.get())->InsertKeyframe(LayerKeyframe(3).get(), -1), S_OK);
   const ByteVector before = SavedBytes(track.get());
 
-  TrackSpec spec;
-  GetParam().change(spec);
-  EXPECT_EQ(LoadInto(track.get(), TrackStream(spec)), GetParam().expected);
+  TrackFields fields;
+  GetParam().change(fields);
+  EXPECT_EQ(LoadInto(track.get(), TrackStream(fields)), GetParam().expected);
   EXPECT_EQ(SavedBytes(track.get()), before);
   EXPECT_EQ(Attached(track.get(), scene()), VARIANT_FALSE);
 }
