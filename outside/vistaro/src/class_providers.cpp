@@ -1,8 +1,10 @@
 // What loading the model library does: it offers the library's classes (libstratix.so,
-// linked in) and the host's own creatable classes to ObCreateInstance as in-process class
-// providers, and withdraws them when it is unloaded.
+// linked in), the generic animation component's (libkxanimation.so, linked in) and the
+// host's own creatable classes to ObCreateInstance as in-process class providers, and
+// withdraws them when it is unloaded.
 #include "transparency_filter.h"
 
+#include "kxanimation/kxanimation.h"
 #include "obcore/obcore.h"
 #include "platform/static_class_factory.h"
 
@@ -18,10 +20,12 @@ platform::StaticClassFactory<TransparencyFilter, ITransparencyFilter> transparen
 struct ProviderRegistration {
   ProviderRegistration() {
     ObRegisterClassProvider(&DllGetClassObject);
+    ObRegisterClassProvider(&KxAnimationGetClassObject);
     ObRegisterClassProvider(&HostGetClassObject);
   }
   ~ProviderRegistration() {
     ObUnregisterClassProvider(&HostGetClassObject);
+    ObUnregisterClassProvider(&KxAnimationGetClassObject);
     ObUnregisterClassProvider(&DllGetClassObject);
   }
 };

@@ -3,6 +3,7 @@
 // spatial reference of its map units.
 #pragma once
 
+#include "animation_store.h"
 #include "com_object.h"
 #include "scene_graph.h"
 #include "viewer_container.h"
@@ -15,7 +16,8 @@
 namespace vistaro {
 
 class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocument,
-                                     IAnimationContainer, IHostViewRefresh, IHostViewerWindows> {
+                                     IAnimationContainer, IHostViewRefresh, IHostViewerWindows,
+                                     IHostAnimationTracks, IHostAnimationSupport> {
  public:
   // Throws std::bad_alloc.
   Scene();
@@ -35,6 +37,17 @@ class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocumen
 
   // IHostViewRefresh: asks every viewer to redraw at once.
   HRESULT Refresh() override;
+
+  // IHostAnimationTracks, IHostAnimationSupport: the animation store (scene_animation.cpp,
+  // animation_store.h). AddTrack takes the generic animation component's tracks only.
+  HRESULT GetTracksOfType(IKxAnimationType* type, IObjectArray** tracks) override;
+  HRESULT AddTrack(IKxAnimationTrack* track) override;
+  HRESULT RemoveTrack(IKxAnimationTrack* track) override;
+  HRESULT GetTracks(IObjectArray** tracks) override;
+  HRESULT RemoveAllTracks() override;
+  HRESULT GetAnimationExtension(IAnimationExtension** extension) override;
+
+  AnimationStore& Animation() { return animation_; }
 
   // IHostViewerWindows (scene_windows.cpp). The active viewer is the one the viewer
   // core's off-screen renderer draws; SetActiveViewer takes a viewer of this scene (null:
@@ -70,6 +83,8 @@ class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocumen
   std::vector<LayerEntry> layers_;
   ComPtr<IHostViewer> activeViewer_;
   std::string spatialReference_;
+  // Last: its tracks, which may hold layers and cameras, go first.
+  AnimationStore animation_;
 };
 
 }  // namespace vistaro
