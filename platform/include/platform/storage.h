@@ -13,8 +13,10 @@
 // case-insensitive.
 //
 // Errors (the HRESULT is the only report):
-//   STG_E_FILENOTFOUND       the file, or the element in a storage, does not exist
-//   STG_E_PATHNOTFOUND       a folder of the path does not exist or is not a folder
+//   STG_E_FILENOTFOUND       opening: the file (or a folder on its path) does not exist;
+//                            the element in a storage does not exist
+//   STG_E_PATHNOTFOUND       a part of the path is not a folder; creating: the folder to
+//                            hold the file does not exist
 //   STG_E_FILEALREADYEXISTS  opening: the file exists but is not a compound file (no signature:
 //                            an empty file, plain text); creating without STGM_CREATE: the
 //                            file or element exists
