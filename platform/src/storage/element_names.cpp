@@ -56,4 +56,9 @@ std::u16string NameKey(std::u16string_view name) {
   return key;
 }
 
+NameKeyBuffer::NameKeyBuffer(std::u16string_view name)
+    : size_(name.size() < kMaxNameLength ? name.size() : kMaxNameLength) {
+  for (std::size_t i = 0; i < size_; ++i) chars_[i] = UpperCase(name[i]);
+}
+
 }  // namespace platform::storage

@@ -22,9 +22,22 @@ HRESULT CheckElementName(const OLECHAR* name, std::u16string* out);
 // The upper-case form the order and lookups use.
 std::u16string NameKey(std::u16string_view name);
 
-// Strict weak order on keys: length first, then UTF-16 code units.
+// The key of a name of at most kMaxNameLength characters, made without allocating (lookups).
+class NameKeyBuffer {
+ public:
+  explicit NameKeyBuffer(std::u16string_view name);
+  std::u16string_view View() const { return {chars_, size_}; }
+
+ private:
+  char16_t chars_[kMaxNameLength];
+  std::size_t size_;
+};
+
+// Strict weak order on keys: length first, then UTF-16 code units. Transparent, so that
+// maps keyed by std::u16string are searched with views.
 struct KeyOrder {
-  bool operator()(const std::u16string& a, const std::u16string& b) const {
+  using is_transparent = void;
+  bool operator()(std::u16string_view a, std::u16string_view b) const {
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
   }

@@ -3,7 +3,8 @@
 namespace platform::storage {
 
 Element* Element::Find(std::u16string_view name) const {
-  auto it = children.find(NameKey(name));
+  if (name.size() > kMaxNameLength) return nullptr;  // no element has such a name
+  auto it = children.find(NameKeyBuffer(name).View());
   return it == children.end() ? nullptr : it->second.get();
 }
 
