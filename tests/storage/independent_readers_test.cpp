@@ -32,17 +32,23 @@ std::vector<NamedBytes> ToStreams(const Contents& contents) {
 
 // Streams on the format's boundaries: empty, one byte, one and two mini sectors around 64,
 // the mini stream cutoff at 4096, and 10 MB, which needs DIFAT sectors.
-Contents BoundaryContents() {
-  Contents contents;
-  for (std::size_t size : {0, 1, 63, 64, 4095, 4096, 4097})
-    contents["Size" + std::to_string(size)] = Pattern(size, uint32_t(size));
-  contents["Size10MB"] = Pattern(10u << 20, 10);
+const Contents& BoundaryContents() {
+  static const Contents contents = [] {
+    Contents c;
+    for (std::size_t size : {0, 1, 63, 64, 4095, 4096, 4097})
+      c["Size" + std::to_string(size)] = Pattern(size, uint32_t(size));
+    c["Size10MB"] = Pattern(10u << 20, 10);
+    return c;
+  }();
   return contents;
 }
 
-Contents TwoHundredContents() {
-  Contents contents;
-  for (int i = 0; i < 200; ++i) contents["Stream" + std::to_string(i)] = Pattern((i * 613) % 6000, uint32_t(i));
+const Contents& TwoHundredContents() {
+  static const Contents contents = [] {
+    Contents c;
+    for (int i = 0; i < 200; ++i) c["Stream" + std::to_string(i)] = Pattern((i * 613) % 6000, uint32_t(i));
+    return c;
+  }();
   return contents;
 }
 

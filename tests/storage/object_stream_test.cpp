@@ -9,7 +9,9 @@ namespace {
 
 ComPtr<IObjectStream> ObjectStreamOn(IStream* stream) {
   ComPtr<IObjectStream> objects = ObCreate<IObjectStream>(CLSID_ObjectStream);
-  if (objects) EXPECT_EQ(objects->SetStream(stream), S_OK);
+  if (objects) {
+    EXPECT_EQ(objects->SetStream(stream), S_OK);
+  }
   return objects;
 }
 
