@@ -174,17 +174,18 @@ std::u16string Numbered(uint32_t i) {
   return name;
 }
 
+// kHostileEntries entries under the root, each made by make(its index, the next index or
+// kNone), the first the root's child.
+void AddEntryChain(CfbBuilder& b, const std::function<EntrySpec(uint32_t, uint32_t)>& make) {
+  for (uint32_t i = 1; i <= kHostileEntries; ++i) b.entries.push_back(make(i, i < kHostileEntries ? i + 1 : kNone));
+  b.entries[0].child = 1;
+}
+
 // 10^5 siblings each the right child of the one before: legal, only badly shaped. Read in
 // one pass without recursion.
 TEST_F(StorageTest, SiblingListOfAHundredThousandIsRead) {
   CfbBuilder b;
-  for (uint32_t i = 1; i <= kHostileEntries; ++i) {
-    EntrySpec e;
-    e.name = Numbered(i);
-    e.right = i < kHostileEntries ? i + 1 : kNone;
-    b.entries.push_back(e);
-  }
-  b.entries[0].child = 1;
+  AddEntryChain(b, [](uint32_t i, uint32_t next) { return EntrySpec{.name = Numbered(i), .right = next}; });
   WriteFileBytes(File("list.stg"), b.Build().bytes);
   ComPtr<IStorage> storage = OpenForReading(File("list.stg"));
   ASSERT_TRUE(storage);
@@ -208,52 +209,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Storages nested 10^5 deep.
         HostileCase{"NestedAHundredThousandDeep",
                     [](CfbBuilder& b) {
-                      for (uint32_t i = 1; i <= kHostileEntries; ++i) {
-                        EntrySpec e;
-                        e.name = u"s";
-                        e.type = kStorageEntry;
-                        e.child = i < kHostileEntries ? i + 1 : kNone;
-                        b.entries.push_back(e);
-                      }
-                      b.entries[0].child = 1;
+                      AddEntryChain(b, [](uint32_t, uint32_t next) {
+                        return EntrySpec{.name = u"s", .type = kStorageEntry, .child = next};
+                      });
                     }},
         // 10^5 streams that all claim the same chain of large sectors.
         HostileCase{"AHundredThousandStreamsOnOneChain",
                     [](CfbBuilder& b) {
                       const uint32_t start = b.AddSectors(Pattern(8192, 1));
-                      for (uint32_t i = 1; i <= kHostileEntries; ++i) {
-                        EntrySpec e;
-                        e.name = Numbered(i);
-                        e.start = start;
-                        e.size = 8192;
-                        e.right = i < kHostileEntries ? i + 1 : kNone;
-                        b.entries.push_back(e);
-                      }
-                      b.entries[0].child = 1;
+                      AddEntryChain(b, [start](uint32_t i, uint32_t next) {
+                        return EntrySpec{.name = Numbered(i), .right = next, .start = start, .size = 8192};
+                      });
                     }},
         // 10^5 small streams that all claim the same mini sectors.
         HostileCase{"AHundredThousandStreamsOnOneMiniChain",
                     [](CfbBuilder& b) {
                       const uint32_t start = b.AddMini(Pattern(200, 1));
-                      for (uint32_t i = 1; i <= kHostileEntries; ++i) {
-                        EntrySpec e;
-                        e.name = Numbered(i);
-                        e.start = start;
-                        e.size = 200;
-                        e.left = i < kHostileEntries ? i + 1 : kNone;
-                        b.entries.push_back(e);
-                      }
-                      b.entries[0].child = 1;
+                      AddEntryChain(b, [start](uint32_t i, uint32_t next) {
+                        return EntrySpec{.name = Numbered(i), .left = next, .start = start, .size = 200};
+                      });
                     }},
-        // A tree of 10^5 entries whose last leaf links back to the first.
+        // 10^5 siblings whose last links back to the first.
         HostileCase{"AHundredThousandEntriesInACycle", [](CfbBuilder& b) {
-                      for (uint32_t i = 1; i <= kHostileEntries; ++i) {
-                        EntrySpec e;
-                        e.name = Numbered(i);
-                        e.right = i < kHostileEntries ? i + 1 : 1;
-                        b.entries.push_back(e);
-                      }
-                      b.entries[0].child = 1;
+                      AddEntryChain(b, [](uint32_t i, uint32_t next) {
+                        return EntrySpec{.name = Numbered(i), .right = next == kNone ? 1 : next};
+                      });
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
