@@ -62,7 +62,8 @@ bool WriteLarge(const std::string& path) {
   ComPtr<IStream> stream;
   if (storage->CreateStream(u"Animation", kNewStreamMode, 0, 0, stream.put()) != S_OK) return false;
   for (std::size_t done = 0; done < bytes.size(); done += kChunk)
-    if (stream->Write(bytes.data() + done, ULONG(std::min(kChunk, bytes.size() - done)), nullptr) != S_OK)
+    if (stream->Write(bytes.data() + done, ULONG(std::min(kChunk, bytes.size() - done)), nullptr) !=
+        S_OK)
       return false;
   return storage->Commit(STGC_DEFAULT) == S_OK;
 }
@@ -83,13 +84,15 @@ bool WriteSmall(const std::string& path) {
 // Bytes read from every named stream; 0 on any failure.
 uint64_t ReadStreams(const std::string& path, const std::vector<std::u16string>& names) {
   ComPtr<IStorage> storage;
-  if (StgOpenStorage(Wide(path).c_str(), nullptr, STGM_TRANSACTED, nullptr, 0, storage.put()) != S_OK)
+  if (StgOpenStorage(Wide(path).c_str(), nullptr, STGM_TRANSACTED, nullptr, 0, storage.put()) !=
+      S_OK)
     return 0;
   static std::vector<uint8_t> buffer(kChunk);
   uint64_t total = 0;
   for (const std::u16string& name : names) {
     ComPtr<IStream> stream;
-    if (storage->OpenStream(name.c_str(), nullptr, kReadStreamMode, 0, stream.put()) != S_OK) return 0;
+    if (storage->OpenStream(name.c_str(), nullptr, kReadStreamMode, 0, stream.put()) != S_OK)
+      return 0;
     for (ULONG got = 1; got > 0;) {
       if (stream->Read(buffer.data(), ULONG(buffer.size()), &got) != S_OK) return 0;
       total += got;
@@ -158,7 +161,8 @@ BENCHMARK(BM_WriteSmallStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadSmallStreams(benchmark::State& state) {
   for (auto _ : state)
-    if (ReadStreams(BenchFiles().small, SmallNames()) == 0) return state.SkipWithError("read failed");
+    if (ReadStreams(BenchFiles().small, SmallNames()) == 0)
+      return state.SkipWithError("read failed");
   state.SetItemsProcessed(state.iterations() * kSmallCount);
 }
 BENCHMARK(BM_ReadSmallStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -191,7 +195,9 @@ BENCHMARK(BM_OlefileSmallStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_GsfStartOnly(benchmark::State& state) { RunTool(state, {kGsf, "--version"}); }
 BENCHMARK(BM_GsfStartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OlefileStartOnly(benchmark::State& state) { RunTool(state, {kPython, "-c", "import olefile"}); }
+void BM_OlefileStartOnly(benchmark::State& state) {
+  RunTool(state, {kPython, "-c", "import olefile"});
+}
 BENCHMARK(BM_OlefileStartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The console report, then each independent reader's time over ours.
@@ -205,8 +211,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nIndependent readers over ours (same files, real time; >1: ours is faster)\n");
-    Ratio("gsf cat, one 10 MB stream", "BM_GsfCatLargeStream", "BM_ReadLargeStream", "BM_GsfStartOnly");
-    Ratio("gsf cat, 10^4 small streams", "BM_GsfCatSmallStreams", "BM_ReadSmallStreams", "BM_GsfStartOnly");
+    Ratio("gsf cat, one 10 MB stream", "BM_GsfCatLargeStream", "BM_ReadLargeStream",
+          "BM_GsfStartOnly");
+    Ratio("gsf cat, 10^4 small streams", "BM_GsfCatSmallStreams", "BM_ReadSmallStreams",
+          "BM_GsfStartOnly");
     Ratio("python3-olefile, one 10 MB stream", "BM_OlefileLargeStream", "BM_ReadLargeStream",
           "BM_OlefileStartOnly");
     Ratio("python3-olefile, 10^4 small streams", "BM_OlefileSmallStreams", "BM_ReadSmallStreams",
@@ -219,7 +227,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto t = times_.find(theirs + "/real_time");
     const auto o = times_.find(ours + "/real_time");
     const auto s = times_.find(start + "/real_time");
-    if (t == times_.end() || o == times_.end()) return (void)std::printf("  %-38s not measured\n", what);
+    if (t == times_.end() || o == times_.end())
+      return (void)std::printf("  %-38s not measured\n", what);
     std::printf("  %-38s %8.1fx", what, t->second / o->second);
     if (s != times_.end() && t->second > s->second)
       std::printf("   (%6.1fx without the program's start)", (t->second - s->second) / o->second);
@@ -231,7 +240,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!BenchFiles().dir.ok() || !WriteLarge(BenchFiles().large) || !WriteSmall(BenchFiles().small)) {
+  if (!BenchFiles().dir.ok() || !WriteLarge(BenchFiles().large) ||
+      !WriteSmall(BenchFiles().small)) {
     std::fprintf(stderr, "storage_bench: cannot write the benchmark's files\n");
     return 1;
   }

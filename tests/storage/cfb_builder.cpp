@@ -118,7 +118,8 @@ BuiltFile CfbBuilder::Build() {
   for (;;) {
     const uint32_t total = uint32_t(fat_.size()) + fatCount + difatCount;
     const uint32_t needFat = (total + perSector - 1) / perSector;
-    const uint32_t needDifat = needFat > 109 ? (needFat - 109 + perSector - 2) / (perSector - 1) : 0;
+    const uint32_t needDifat =
+        needFat > 109 ? (needFat - 109 + perSector - 2) / (perSector - 1) : 0;
     if (needFat == fatCount && needDifat == difatCount) break;
     fatCount = needFat;
     difatCount = needDifat;
@@ -170,7 +171,8 @@ BuiltFile CfbBuilder::Build() {
   return file;
 }
 
-void LinkBalanced(std::vector<EntrySpec>& entries, const std::vector<uint32_t>& ordered, uint32_t parent) {
+void LinkBalanced(std::vector<EntrySpec>& entries, const std::vector<uint32_t>& ordered,
+                  uint32_t parent) {
   struct Range {
     std::size_t first, end;
     uint32_t* link;

@@ -37,8 +37,12 @@ struct BuiltFile {
   uint32_t miniFatStart = kEnd;
   std::vector<uint32_t> fatSectors;
 
-  std::size_t SectorOffset(uint32_t sector) const { return headerBytes + std::size_t(sector) * sectorSize; }
-  std::size_t EntryOffset(uint32_t entry) const { return SectorOffset(directoryStart) + 128 * std::size_t(entry); }
+  std::size_t SectorOffset(uint32_t sector) const {
+    return headerBytes + std::size_t(sector) * sectorSize;
+  }
+  std::size_t EntryOffset(uint32_t entry) const {
+    return SectorOffset(directoryStart) + 128 * std::size_t(entry);
+  }
   void SetU16(std::size_t offset, uint16_t value);
   void SetU32(std::size_t offset, uint32_t value);
   void SetU64(std::size_t offset, uint64_t value);
@@ -67,14 +71,15 @@ class CfbBuilder {
  private:
   uint16_t major_;
   uint32_t sectorSize_;
-  std::vector<uint8_t> data_;    // the sectors so far
-  std::vector<uint32_t> fat_;    // their FAT entries
+  std::vector<uint8_t> data_;  // the sectors so far
+  std::vector<uint32_t> fat_;  // their FAT entries
   ByteVector miniStream_;
   std::vector<uint32_t> miniFat_;
 };
 
 // The root and the named streams as a balanced tree under the root; returns the entries'
 // indices in the order given. Names must be given in the format's order.
-void LinkBalanced(std::vector<EntrySpec>& entries, const std::vector<uint32_t>& ordered, uint32_t parent);
+void LinkBalanced(std::vector<EntrySpec>& entries, const std::vector<uint32_t>& ordered,
+                  uint32_t parent);
 
 }  // namespace storage_test

@@ -25,8 +25,7 @@ using Contents = std::map<std::string, ByteVector>;  // stream name (UTF-8) -> b
 
 std::vector<NamedBytes> ToStreams(const Contents& contents) {
   std::vector<NamedBytes> streams;
-  for (const auto& [name, bytes] : contents)
-    streams.push_back({fs::path(name).u16string(), bytes});
+  for (const auto& [name, bytes] : contents) streams.push_back({fs::path(name).u16string(), bytes});
   return streams;
 }
 
@@ -46,7 +45,8 @@ const Contents& BoundaryContents() {
 const Contents& TwoHundredContents() {
   static const Contents contents = [] {
     Contents c;
-    for (int i = 0; i < 200; ++i) c["Stream" + std::to_string(i)] = Pattern((i * 613) % 6000, uint32_t(i));
+    for (int i = 0; i < 200; ++i)
+      c["Stream" + std::to_string(i)] = Pattern((i * 613) % 6000, uint32_t(i));
     return c;
   }();
   return contents;
@@ -136,7 +136,8 @@ class IndependentReaders : public StorageTest {
     }
     const ProgramRun cat = RunProgram(argv);
     ASSERT_EQ(cat.status, 0);
-    EXPECT_TRUE(cat.output == concatenated) << cat.output.size() << " bytes, not " << concatenated.size();
+    EXPECT_TRUE(cat.output == concatenated)
+        << cat.output.size() << " bytes, not " << concatenated.size();
   }
 
   static void ExpectSame(const Contents& read, const Contents& expected) {
@@ -163,7 +164,8 @@ TEST_F(IndependentReaders, OlefileListsAndExtractsExactlyWhatWeWrote) {
 }
 
 TEST_F(IndependentReaders, OlecfListsAndExportsExactlyWhatWeWrote) {
-  if (!ProgramExists(kOlecfInfo) || !ProgramExists(kOlecfExport)) GTEST_SKIP() << "libolecf-utils is not installed";
+  if (!ProgramExists(kOlecfInfo) || !ProgramExists(kOlecfExport))
+    GTEST_SKIP() << "libolecf-utils is not installed";
   ExpectOlecfReads(Written("boundaries.stg", BoundaryContents()), BoundaryContents());
   ExpectOlecfReads(Written("two-hundred.stg", TwoHundredContents()), TwoHundredContents());
 }
@@ -254,14 +256,16 @@ TEST_F(IndependentReaders, CraftedVersion4FilesReadAsOlefileReadsThem) {
   std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) {
     return x.first.size() != y.first.size() ? x.first.size() < y.first.size() : x.first < y.first;
   });
-  for (const auto& [name, bytes] : sorted) order.push_back(b.AddStream(fs::path(name).u16string(), *bytes));
+  for (const auto& [name, bytes] : sorted)
+    order.push_back(b.AddStream(fs::path(name).u16string(), *bytes));
   LinkBalanced(b.entries, order, 0);
   WriteFileBytes(File("v4.stg"), b.Build().bytes);
   ExpectOlefileReads(File("v4.stg"), contents);
   ComPtr<IStorage> storage = OpenForReading(File("v4.stg"));
   ASSERT_TRUE(storage);
   Contents read;
-  for (const Listed& l : ListElements(storage.get())) read[Utf8(l.name)] = ReadStreamBytes(storage.get(), l.name);
+  for (const Listed& l : ListElements(storage.get()))
+    read[Utf8(l.name)] = ReadStreamBytes(storage.get(), l.name);
   ExpectSame(read, contents);
 }
 

@@ -53,9 +53,11 @@ TEST_F(StorageTest, NullNamesAndOutArgumentsAreRefused) {
   ComPtr<IStorage> storage;
   ASSERT_EQ(StgCreateDocfile(Wide(File("null.stg")).c_str(), kSaveMode, 0, storage.put()), S_OK);
   ComPtr<IStream> stream;
-  EXPECT_EQ(storage->CreateStream(nullptr, kNewStreamMode, 0, 0, stream.put()), STG_E_INVALIDPOINTER);
+  EXPECT_EQ(storage->CreateStream(nullptr, kNewStreamMode, 0, 0, stream.put()),
+            STG_E_INVALIDPOINTER);
   EXPECT_EQ(storage->CreateStream(u"a", kNewStreamMode, 0, 0, nullptr), STG_E_INVALIDPOINTER);
-  EXPECT_EQ(storage->CreateStream(u"a", kNewStreamMode, 1, 0, stream.put()), STG_E_INVALIDPARAMETER);
+  EXPECT_EQ(storage->CreateStream(u"a", kNewStreamMode, 1, 0, stream.put()),
+            STG_E_INVALIDPARAMETER);
   EXPECT_EQ(storage->OpenStream(nullptr, nullptr, kReadStreamMode, 0, stream.put()),
             STG_E_INVALIDPOINTER);
   EXPECT_EQ(storage->OpenStream(u"a", nullptr, kReadStreamMode, 0, nullptr), STG_E_INVALIDPOINTER);

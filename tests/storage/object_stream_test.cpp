@@ -18,7 +18,8 @@ ComPtr<IObjectStream> ObjectStreamOn(IStream* stream) {
 TEST_F(StorageTest, ObjectStreamWritesAndReadsThroughAStorageStream) {
   {
     ComPtr<IStorage> storage;
-    ASSERT_EQ(StgCreateDocfile(Wide(File("objects.stg")).c_str(), kSaveMode, 0, storage.put()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Wide(File("objects.stg")).c_str(), kSaveMode, 0, storage.put()),
+              S_OK);
     ComPtr<IStream> stream = NewStream(storage.get(), u"Animation");
     ComPtr<IObjectStream> objects = ObjectStreamOn(stream.get());
     ASSERT_TRUE(objects);

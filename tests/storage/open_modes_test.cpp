@@ -16,17 +16,17 @@ class CreateModes : public StorageTest, public ::testing::WithParamInterface<Mod
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CreateModes,
-    ::testing::Values(ModeCase{kSaveMode, S_OK},
-                      ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_WRITE, S_OK},
-                      ModeCase{STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, S_OK},
-                      ModeCase{STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, STG_E_INVALIDFLAG},
-                      ModeCase{STGM_TRANSACTED | STGM_CREATE | 3, STG_E_INVALIDFLAG},
-                      ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_READ, STG_E_INVALIDFLAG},
-                      ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_CONVERT | STGM_READWRITE, STG_E_INVALIDFLAG},
-                      ModeCase{kSaveMode | STGM_SIMPLE, STG_E_INVALIDFLAG},
-                      ModeCase{kSaveMode | STGM_DELETEONRELEASE, STG_E_INVALIDFLAG},
-                      ModeCase{kSaveMode | STGM_PRIORITY, STG_E_INVALIDFLAG},
-                      ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_READWRITE | 0x50, STG_E_INVALIDFLAG}));
+    ::testing::Values(
+        ModeCase{kSaveMode, S_OK}, ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_WRITE, S_OK},
+        ModeCase{STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, S_OK},
+        ModeCase{STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, STG_E_INVALIDFLAG},
+        ModeCase{STGM_TRANSACTED | STGM_CREATE | 3, STG_E_INVALIDFLAG},
+        ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_READ, STG_E_INVALIDFLAG},
+        ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_CONVERT | STGM_READWRITE, STG_E_INVALIDFLAG},
+        ModeCase{kSaveMode | STGM_SIMPLE, STG_E_INVALIDFLAG},
+        ModeCase{kSaveMode | STGM_DELETEONRELEASE, STG_E_INVALIDFLAG},
+        ModeCase{kSaveMode | STGM_PRIORITY, STG_E_INVALIDFLAG},
+        ModeCase{STGM_TRANSACTED | STGM_CREATE | STGM_READWRITE | 0x50, STG_E_INVALIDFLAG}));
 
 TEST_P(CreateModes, ModeIsTakenOrRefused) {
   ComPtr<IStorage> storage;
@@ -38,13 +38,15 @@ TEST_P(CreateModes, ModeIsTakenOrRefused) {
 TEST_F(StorageTest, CreateWithoutCreateFlagKeepsAnExistingFile) {
   WriteFileBytes(File("there.stg"), ByteVector(10, 1));
   ComPtr<IStorage> storage;
-  EXPECT_EQ(StgCreateDocfile(Wide(File("there.stg")).c_str(),
-                             STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.put()),
-            STG_E_FILEALREADYEXISTS);
+  EXPECT_EQ(
+      StgCreateDocfile(Wide(File("there.stg")).c_str(),
+                       STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.put()),
+      STG_E_FILEALREADYEXISTS);
   // Nor may a file appear there between the create and the commit.
-  ASSERT_EQ(StgCreateDocfile(Wide(File("new.stg")).c_str(),
-                             STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.put()),
-            S_OK);
+  ASSERT_EQ(
+      StgCreateDocfile(Wide(File("new.stg")).c_str(),
+                       STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.put()),
+      S_OK);
   WriteFileBytes(File("new.stg"), ByteVector(10, 2));
   EXPECT_EQ(storage->Commit(STGC_DEFAULT), STG_E_FILEALREADYEXISTS);
   EXPECT_TRUE(ReadFileBytes(File("new.stg")) == ByteVector(10, 2));
@@ -74,7 +76,8 @@ TEST_F(StorageTest, OpenModes) {
     EXPECT_EQ(bool(storage), c.expected == S_OK);
   }
   ComPtr<IStorage> storage;
-  ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED, nullptr, 0, storage.put()), S_OK);
+  ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED, nullptr, 0, storage.put()),
+            S_OK);
   ComPtr<IStorage> other;
   EXPECT_EQ(StgOpenStorage(path.c_str(), storage.get(), STGM_TRANSACTED, nullptr, 0, other.put()),
             STG_E_INVALIDPARAMETER);
@@ -92,8 +95,9 @@ TEST_F(StorageTest, ReadOnlyStorageRefusesChangesAndLeavesTheFile) {
   ASSERT_TRUE(storage);
   ComPtr<IStream> stream;
   EXPECT_EQ(storage->CreateStream(u"b", kNewStreamMode, 0, 0, stream.put()), STG_E_ACCESSDENIED);
-  EXPECT_EQ(storage->OpenStream(u"a", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, stream.put()),
-            STG_E_ACCESSDENIED);
+  EXPECT_EQ(
+      storage->OpenStream(u"a", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, stream.put()),
+      STG_E_ACCESSDENIED);
   EXPECT_EQ(storage->OpenStream(u"a", nullptr, STGM_READ, 0, stream.put()), STG_E_INVALIDFLAG);
   EXPECT_EQ(storage->Commit(STGC_DEFAULT), STG_E_ACCESSDENIED);
   ASSERT_EQ(storage->OpenStream(u"a", nullptr, kReadStreamMode, 0, stream.put()), S_OK);
@@ -138,7 +142,8 @@ TEST_F(StorageTest, ConvertPresentsAPlainFileAsContents) {
   ASSERT_EQ(StgCreateDocfile(Wide(File("plain.txt")).c_str(), STGM_TRANSACTED | STGM_CONVERT, 0,
                              storage.put()),
             STG_S_CONVERTED);
-  EXPECT_EQ(ListElements(storage.get()), (std::vector<Listed>{{u"CONTENTS", STGTY_STREAM, text.size()}}));
+  EXPECT_EQ(ListElements(storage.get()),
+            (std::vector<Listed>{{u"CONTENTS", STGTY_STREAM, text.size()}}));
   EXPECT_TRUE(ReadStreamBytes(storage.get(), u"CONTENTS") == text);
   ComPtr<IStream> stream;
   EXPECT_EQ(storage->OpenStream(u"Animation", nullptr, kReadStreamMode, 0, stream.put()),
@@ -169,16 +174,16 @@ TEST_F(StorageTest, WritableConversionCommitsACompoundFile) {
   WriteFileBytes(File("old.bin"), old);
   ComPtr<IStorage> storage;
   ASSERT_EQ(StgCreateDocfile(Wide(File("old.bin")).c_str(),
-                             STGM_TRANSACTED | STGM_CONVERT | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                             storage.put()),
+                             STGM_TRANSACTED | STGM_CONVERT | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                             0, storage.put()),
             STG_S_CONVERTED);
   WriteAllBytes(NewStream(storage.get(), u"Added").get(), Pattern(30, 4));
   ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
   storage = nullptr;
   storage = OpenForReading(File("old.bin"));
   ASSERT_TRUE(storage);
-  EXPECT_EQ(ListElements(storage.get()), (std::vector<Listed>{{u"Added", STGTY_STREAM, 30},
-                                                             {u"CONTENTS", STGTY_STREAM, 7000}}));
+  EXPECT_EQ(ListElements(storage.get()),
+            (std::vector<Listed>{{u"Added", STGTY_STREAM, 30}, {u"CONTENTS", STGTY_STREAM, 7000}}));
   EXPECT_TRUE(ReadStreamBytes(storage.get(), u"CONTENTS") == old);
 }
 

@@ -74,9 +74,9 @@ TEST_F(StorageTest, CreatingAnExistingNameInAnotherCaseNeedsCreateAndReplacesIt)
   ASSERT_EQ(StgCreateDocfile(Wide(File("case.stg")).c_str(), kSaveMode, 0, storage.put()), S_OK);
   WriteAllBytes(NewStream(storage.get(), u"Animation").get(), Pattern(100, 1));
   ComPtr<IStream> again;
-  EXPECT_EQ(storage->CreateStream(u"ANIMATION", STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
-                                  again.put()),
-            STG_E_FILEALREADYEXISTS);
+  EXPECT_EQ(
+      storage->CreateStream(u"ANIMATION", STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, again.put()),
+      STG_E_FILEALREADYEXISTS);
   WriteAllBytes(NewStream(storage.get(), u"ANIMATION").get(), Pattern(10, 2));
   ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
   storage = nullptr;
@@ -110,7 +110,8 @@ TEST_F(StorageTest, SeveralStreamsOpenAtOnceKeepTheirOwnBytes) {
   storage = OpenForReading(File("open.stg"));
   ComPtr<IStream> a, b;
   ASSERT_EQ(storage->OpenStream(u"Sequences", nullptr, kReadStreamMode, 0, a.put()), S_OK);
-  ASSERT_EQ(storage->OpenStream(u"AnimationEnvironment", nullptr, kReadStreamMode, 0, b.put()), S_OK);
+  ASSERT_EQ(storage->OpenStream(u"AnimationEnvironment", nullptr, kReadStreamMode, 0, b.put()),
+            S_OK);
   EXPECT_TRUE(ReadAllBytes(a.get()) == ByteVector(5100, 1));
   EXPECT_TRUE(ReadAllBytes(b.get()) == ByteVector(5100, 2));
 }

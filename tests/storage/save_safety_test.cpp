@@ -114,13 +114,15 @@ TEST_F(StorageTest, FullDiskLeavesThePreviousFile) {
   const fs::path mountPoint = File("small");
   fs::create_directory(mountPoint);
   const int status = InChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
       return kSkipped;
     const fs::path target = mountPoint / "kept.stg";
     if (SaveOver(target, Pattern(50000, 1)) != S_OK) return 1;
     const ByteVector before = ReadFileBytes(target);
-    if (SaveOver(target, Pattern(250000, 2)) != STG_E_MEDIUMFULL) return 2;  // old and new do not fit
+    if (SaveOver(target, Pattern(250000, 2)) != STG_E_MEDIUMFULL)
+      return 2;  // old and new do not fit
     if (ReadFileBytes(target) != before) return 3;
     if (FolderEntries(mountPoint) != std::vector<std::string>{"kept.stg"}) return 4;
     if (SaveOver(target, Pattern(100000, 3)) != S_OK) return 5;  // this one does
@@ -163,7 +165,8 @@ TEST_F(StorageTest, NoPermissionIsAnErrorNotACrash) {
     // The folder becomes read-only between create and commit.
     const fs::path mine = File("open") / "mine";
     if (mkdir(mine.c_str(), 0755) != 0) return 6;
-    if (StgCreateDocfile(Wide(mine / "x.stg").c_str(), kSaveMode, 0, storage.put()) != S_OK) return 7;
+    if (StgCreateDocfile(Wide(mine / "x.stg").c_str(), kSaveMode, 0, storage.put()) != S_OK)
+      return 7;
     if (chmod(mine.c_str(), 0555) != 0) return 8;
     if (storage->Commit(STGC_DEFAULT) != STG_E_ACCESSDENIED) return 9;
     if (!FolderEntries(mine).empty()) return 10;
@@ -179,7 +182,8 @@ TEST_F(StorageTest, NoPermissionIsAnErrorNotACrash) {
 TEST_F(StorageTest, FolderRemovedBeforeCommit) {
   fs::create_directory(File("gone"));
   ComPtr<IStorage> storage;
-  ASSERT_EQ(StgCreateDocfile(Wide(File("gone") / "x.stg").c_str(), kSaveMode, 0, storage.put()), S_OK);
+  ASSERT_EQ(StgCreateDocfile(Wide(File("gone") / "x.stg").c_str(), kSaveMode, 0, storage.put()),
+            S_OK);
   fs::remove(File("gone"));
   EXPECT_EQ(storage->Commit(STGC_DEFAULT), STG_E_PATHNOTFOUND);
 }

@@ -18,7 +18,8 @@ using test_support::ByteVector;
 namespace fs = std::filesystem;
 
 // The mode the animation files are saved with, and their streams created with.
-inline constexpr DWORD kSaveMode = STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE;
+inline constexpr DWORD kSaveMode =
+    STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE;
 inline constexpr DWORD kNewStreamMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 inline constexpr DWORD kReadStreamMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
 

@@ -136,7 +136,8 @@ TEST_F(StreamOps, AccessFollowsTheModes) {
   EXPECT_EQ(writeOnly->Read(buffer, 4, nullptr), STG_E_ACCESSDENIED);
   EXPECT_EQ(writeOnly->Read(nullptr, 4, nullptr), STG_E_INVALIDPOINTER);
   EXPECT_EQ(writeOnly->LockRegion(ULARGE_INTEGER{0}, ULARGE_INTEGER{1}, 0), STG_E_INVALIDFUNCTION);
-  EXPECT_EQ(writeOnly->UnlockRegion(ULARGE_INTEGER{0}, ULARGE_INTEGER{1}, 0), STG_E_INVALIDFUNCTION);
+  EXPECT_EQ(writeOnly->UnlockRegion(ULARGE_INTEGER{0}, ULARGE_INTEGER{1}, 0),
+            STG_E_INVALIDFUNCTION);
   EXPECT_EQ(writeOnly->Commit(STGC_DEFAULT), S_OK);
   EXPECT_EQ(writeOnly->Revert(), S_OK);
 }

@@ -147,16 +147,16 @@ PLATFORM_INTERFACE(IStorage, IUnknown, "0000000B-0000-0000-C000-000000000046") {
   // The state bits stored with the storage (writable storages).
   virtual HRESULT SetStateBits(DWORD bits, DWORD mask) = 0;
   // STGTY_STORAGE; the name is the path for a root storage, the element name otherwise.
-  virtual HRESULT Stat(STATSTG* stat, DWORD flags) = 0;
+  virtual HRESULT Stat(STATSTG * stat, DWORD flags) = 0;
 };
 
 PLATFORM_INTERFACE(IEnumSTATSTG, IUnknown, "0000000D-0000-0000-C000-000000000046") {
   // Up to count entries; S_FALSE when fewer were left. fetched may be null only for count 1.
   // Each pwcsName is CoTaskMemAlloc'ed and freed by the caller.
-  virtual HRESULT Next(ULONG count, STATSTG* elements, ULONG* fetched) = 0;
+  virtual HRESULT Next(ULONG count, STATSTG * elements, ULONG * fetched) = 0;
   virtual HRESULT Skip(ULONG count) = 0;
   virtual HRESULT Reset() = 0;
-  virtual HRESULT Clone(IEnumSTATSTG** copy) = 0;
+  virtual HRESULT Clone(IEnumSTATSTG * *copy) = 0;
 };
 
 // A new compound file at path, seen as its root storage. Modes offered:

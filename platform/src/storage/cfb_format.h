@@ -106,6 +106,8 @@ inline void StoreGuid(uint8_t* p, const GUID& g) {
 }
 
 // Units of `size` bytes needed to hold `bytes` bytes.
-inline constexpr uint64_t UnitsFor(uint64_t bytes, uint64_t size) { return (bytes + size - 1) / size; }
+inline constexpr uint64_t UnitsFor(uint64_t bytes, uint64_t size) {
+  return (bytes + size - 1) / size;
+}
 
 }  // namespace platform::storage

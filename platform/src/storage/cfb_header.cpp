@@ -29,7 +29,8 @@ HRESULT ParseHeader(const uint8_t* bytes, std::size_t size, uint64_t fileSize, H
   h.miniFatSectors = LoadU32(bytes + f::kMiniFatSectors);
   h.firstDifatSector = LoadU32(bytes + f::kFirstDifatSector);
   h.difatSectors = LoadU32(bytes + f::kDifatSectors);
-  for (uint32_t i = 0; i < kHeaderDifatEntries; ++i) h.difat[i] = LoadU32(bytes + f::kDifat + 4 * i);
+  for (uint32_t i = 0; i < kHeaderDifatEntries; ++i)
+    h.difat[i] = LoadU32(bytes + f::kDifat + 4 * i);
   *header = h;
   return S_OK;
 }
@@ -50,7 +51,8 @@ void StoreHeader(const Header& h, uint8_t* bytes) {
   StoreU32(bytes + f::kMiniFatSectors, h.miniFatSectors);
   StoreU32(bytes + f::kFirstDifatSector, h.firstDifatSector);
   StoreU32(bytes + f::kDifatSectors, h.difatSectors);
-  for (uint32_t i = 0; i < kHeaderDifatEntries; ++i) StoreU32(bytes + f::kDifat + 4 * i, h.difat[i]);
+  for (uint32_t i = 0; i < kHeaderDifatEntries; ++i)
+    StoreU32(bytes + f::kDifat + 4 * i, h.difat[i]);
 }
 
 }  // namespace platform::storage

@@ -57,8 +57,9 @@ HRESULT PlanFileLayout(uint64_t entries, const std::vector<uint64_t>& streamSize
   uint64_t difatSectors = 0;
   while (true) {
     const uint64_t needed = UnitsFor(cursor + fatSectors + difatSectors, kEntriesPerSector);
-    const uint64_t difatNeeded =
-        needed > kHeaderDifatEntries ? UnitsFor(needed - kHeaderDifatEntries, kEntriesPerSector - 1) : 0;
+    const uint64_t difatNeeded = needed > kHeaderDifatEntries
+                                     ? UnitsFor(needed - kHeaderDifatEntries, kEntriesPerSector - 1)
+                                     : 0;
     if (needed == fatSectors && difatNeeded == difatSectors) break;
     fatSectors = needed;
     difatSectors = difatNeeded;
@@ -96,7 +97,8 @@ std::vector<uint32_t> FileLayout::DifatEntries() const {
     const std::size_t slot =
         i < kHeaderDifatEntries
             ? i
-            : kHeaderDifatEntries + (i - kHeaderDifatEntries) / (kEntriesPerSector - 1) * kEntriesPerSector +
+            : kHeaderDifatEntries +
+                  (i - kHeaderDifatEntries) / (kEntriesPerSector - 1) * kEntriesPerSector +
                   (i - kHeaderDifatEntries) % (kEntriesPerSector - 1);
     entries[slot] = fat.first + i;
   }

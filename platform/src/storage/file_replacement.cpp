@@ -72,7 +72,8 @@ HRESULT FileReplacement::Begin(const std::string& target) {
     }
     if (errno != EEXIST) {
       const int error = errno;
-      return error == ENOENT ? STG_E_PATHNOTFOUND : StorageErrorFromErrno(error, FileAction::kWrite);
+      return error == ENOENT ? STG_E_PATHNOTFOUND
+                             : StorageErrorFromErrno(error, FileAction::kWrite);
     }
   }
   return STG_E_WRITEFAULT;
@@ -91,7 +92,8 @@ HRESULT FileReplacement::Finish(bool mayReplace) {
     if (renamed == 0) ::unlink(temporary_.c_str());
   }
   if (renamed != 0)
-    return errno == EEXIST ? STG_E_FILEALREADYEXISTS : StorageErrorFromErrno(errno, FileAction::kWrite);
+    return errno == EEXIST ? STG_E_FILEALREADYEXISTS
+                           : StorageErrorFromErrno(errno, FileAction::kWrite);
   temporary_.clear();
   SyncFolder(FolderOf(target_));
   return S_OK;
@@ -106,7 +108,8 @@ HRESULT CheckReplaceable(const std::string& target, bool mayReplace) {
     return error == ENOENT ? STG_E_PATHNOTFOUND : StorageErrorFromErrno(error, FileAction::kOpen);
   }
   if (!S_ISDIR(st.st_mode)) return STG_E_PATHNOTFOUND;
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return STG_E_ACCESSDENIED;
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return STG_E_ACCESSDENIED;
   if (::stat(resolved.c_str(), &st) != 0) {
     const int error = errno;
     return error == ENOENT ? S_OK : StorageErrorFromErrno(error, FileAction::kOpen);

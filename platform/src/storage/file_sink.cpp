@@ -8,7 +8,8 @@
 namespace platform::storage {
 
 void FileSink::Flush() {
-  if (SUCCEEDED(status_) && !buffer_.empty()) status_ = WriteAll(fd_, buffer_.data(), buffer_.size());
+  if (SUCCEEDED(status_) && !buffer_.empty())
+    status_ = WriteAll(fd_, buffer_.data(), buffer_.size());
   buffer_.clear();
 }
 

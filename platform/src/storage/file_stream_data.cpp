@@ -7,8 +7,7 @@
 
 namespace platform::storage {
 
-HRESULT FileStreamData::ReadAt(uint64_t offset, void* buffer, std::size_t count,
-                               std::size_t* got) {
+HRESULT FileStreamData::ReadAt(uint64_t offset, void* buffer, std::size_t count, std::size_t* got) {
   *got = 0;
   const std::size_t n = Available(offset, count);
   if (n == 0) return S_OK;
@@ -20,8 +19,8 @@ HRESULT FileStreamData::ReadAt(uint64_t offset, void* buffer, std::size_t count,
 HRESULT MiniStream::Bytes(const std::vector<uint8_t>** bytes) {
   if (!loaded_) {
     std::vector<uint8_t> loaded(static_cast<std::size_t>(size_));
-    HRESULT hr = ReadChainBytes(file_->fd.Get(), file_->geometry, chain_, 0, loaded.data(),
-                                loaded.size());
+    HRESULT hr =
+        ReadChainBytes(file_->fd.Get(), file_->geometry, chain_, 0, loaded.data(), loaded.size());
     if (FAILED(hr)) return hr;
     bytes_ = std::move(loaded);
     loaded_ = true;
@@ -30,8 +29,7 @@ HRESULT MiniStream::Bytes(const std::vector<uint8_t>** bytes) {
   return S_OK;
 }
 
-HRESULT MiniStreamData::ReadAt(uint64_t offset, void* buffer, std::size_t count,
-                               std::size_t* got) {
+HRESULT MiniStreamData::ReadAt(uint64_t offset, void* buffer, std::size_t count, std::size_t* got) {
   *got = 0;
   std::size_t n = Available(offset, count);
   if (n == 0) return S_OK;

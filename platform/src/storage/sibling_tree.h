@@ -9,9 +9,9 @@
 namespace platform::storage {
 
 struct TreeLinks {
-  uint32_t left;   // positions in the ordered list, or kNoStream
+  uint32_t left;  // positions in the ordered list, or kNoStream
   uint32_t right;
-  uint8_t color;   // kRed or kBlack
+  uint8_t color;  // kRed or kBlack
 };
 
 // Links for `count` siblings given in order; returns the position of the tree's root

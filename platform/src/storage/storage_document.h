@@ -39,9 +39,9 @@ struct Document {
   // Set when the root storage is released: what is left of the document answers
   // STG_E_REVERTED.
   bool reverted = false;
-  std::u16string path;          // as the caller gave it (the root's Stat name)
-  std::string fileSystemPath;   // where Commit writes
-  bool mayReplace = false;      // Commit may replace a file that exists at the path
+  std::u16string path;         // as the caller gave it (the root's Stat name)
+  std::string fileSystemPath;  // where Commit writes
+  bool mayReplace = false;     // Commit may replace a file that exists at the path
 };
 
 }  // namespace platform::storage

@@ -24,7 +24,8 @@ HRESULT CheckCreateMode(DWORD mode) {
 }
 
 HRESULT CheckOpenMode(DWORD mode) {
-  constexpr DWORD kOffered = kAccessMask | kShareMask | STGM_TRANSACTED | STGM_NOSCRATCH | STGM_NOSNAPSHOT;
+  constexpr DWORD kOffered =
+      kAccessMask | kShareMask | STGM_TRANSACTED | STGM_NOSCRATCH | STGM_NOSNAPSHOT;
   if ((mode & ~kOffered) || !ValidAccessAndShare(mode) || CanWrite(mode)) return STG_E_INVALIDFLAG;
   return S_OK;
 }

@@ -11,7 +11,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
   const int extra = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
   static constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
   out += char(kLead[extra] | (cp >> (6 * extra)));
-  for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6) out += char(0x80 | ((cp >> shift) & 0x3F));
+  for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6)
+    out += char(0x80 | ((cp >> shift) & 0x3F));
 }
 
 }  // namespace

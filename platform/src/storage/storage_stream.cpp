@@ -92,8 +92,12 @@ class StorageStream final : public platform::ComObject<IStream> {
   }
 
   // Stream bytes belong to the storage at once; its Commit is what reaches the file.
-  HRESULT Commit(DWORD) override { return Locked(true, [] { return S_OK; }); }
-  HRESULT Revert() override { return Locked(true, [] { return S_OK; }); }
+  HRESULT Commit(DWORD) override {
+    return Locked(true, [] { return S_OK; });
+  }
+  HRESULT Revert() override {
+    return Locked(true, [] { return S_OK; });
+  }
   HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
     return STG_E_INVALIDFUNCTION;
   }
