@@ -46,7 +46,7 @@ void BuiltFile::SetMiniFat(uint32_t miniSector, uint32_t next) {
 
 CfbBuilder::CfbBuilder(uint16_t majorVersion)
     : major_(majorVersion), sectorSize_(majorVersion == 4 ? 4096 : 512) {
-  EntrySpec root;
+  EntryPlan root;
   root.name = u"Root Entry";
   root.type = kRootEntry;
   entries.push_back(root);
@@ -73,7 +73,7 @@ uint32_t CfbBuilder::AddMini(const ByteVector& bytes) {
 }
 
 uint32_t CfbBuilder::AddStream(const std::u16string& name, const ByteVector& bytes) {
-  EntrySpec entry;
+  EntryPlan entry;
   entry.name = name;
   entry.size = bytes.size();
   entry.start = bytes.size() < 4096 ? AddMini(bytes) : AddSectors(bytes);
@@ -98,16 +98,16 @@ BuiltFile CfbBuilder::Build() {
     Put32(e + 72, kNone);
     Put32(e + 76, kNone);
     if (i >= entries.size()) continue;
-    const EntrySpec& spec = entries[i];
-    for (std::size_t c = 0; c < spec.name.size() && c < 32; ++c) Put16(e + 2 * c, spec.name[c]);
-    Put16(e + 64, uint16_t(2 * (spec.name.size() + 1)));
-    e[66] = spec.type;
-    e[67] = spec.color;
-    Put32(e + 68, spec.left);
-    Put32(e + 72, spec.right);
-    Put32(e + 76, spec.child);
-    Put32(e + 116, spec.start);
-    Put64(e + 120, spec.size);
+    const EntryPlan& plan = entries[i];
+    for (std::size_t c = 0; c < plan.name.size() && c < 32; ++c) Put16(e + 2 * c, plan.name[c]);
+    Put16(e + 64, uint16_t(2 * (plan.name.size() + 1)));
+    e[66] = plan.type;
+    e[67] = plan.color;
+    Put32(e + 68, plan.left);
+    Put32(e + 72, plan.right);
+    Put32(e + 76, plan.child);
+    Put32(e + 116, plan.start);
+    Put64(e + 120, plan.size);
   }
   file.directoryStart = AddSectors(directory);
 
@@ -171,7 +171,7 @@ BuiltFile CfbBuilder::Build() {
   return file;
 }
 
-void LinkBalanced(std::vector<EntrySpec>& entries, const std::vector<uint32_t>& ordered,
+void LinkBalanced(std::vector<EntryPlan>& entries, const std::vector<uint32_t>& ordered,
                   uint32_t parent) {
   struct Range {
     std::size_t first, end;
@@ -184,7 +184,7 @@ void LinkBalanced(std::vector<EntrySpec>& entries, const std::vector<uint32_t>& 
     if (r.first == r.end) continue;
     const std::size_t middle = (r.first + r.end) / 2;
     *r.link = ordered[middle];
-    EntrySpec& node = entries[ordered[middle]];
+    EntryPlan& node = entries[ordered[middle]];
     pending.push_back({r.first, middle, &node.left});
     pending.push_back({middle + 1, r.end, &node.right});
   }

@@ -17,7 +17,7 @@ inline constexpr uint8_t kStorageEntry = 1;
 inline constexpr uint8_t kStreamEntry = 2;
 inline constexpr uint8_t kRootEntry = 5;
 
-struct EntrySpec {
+struct EntryPlan {
   std::u16string name;
   uint8_t type = kStreamEntry;
   uint32_t left = kNone;
@@ -56,7 +56,7 @@ class CfbBuilder {
   explicit CfbBuilder(uint16_t majorVersion = 3);
 
   // Entry 0 is the root; add the others and link them yourself.
-  std::vector<EntrySpec> entries;
+  std::vector<EntryPlan> entries;
 
   // A new run of consecutive sectors holding `bytes`, chained in the FAT; its first sector.
   uint32_t AddSectors(const ByteVector& bytes);
@@ -79,7 +79,7 @@ class CfbBuilder {
 
 // The root and the named streams as a balanced tree under the root; returns the entries'
 // indices in the order given. Names must be given in the format's order.
-void LinkBalanced(std::vector<EntrySpec>& entries, const std::vector<uint32_t>& ordered,
+void LinkBalanced(std::vector<EntryPlan>& entries, const std::vector<uint32_t>& ordered,
                   uint32_t parent);
 
 }  // namespace storage_test

@@ -28,7 +28,7 @@ BuiltFile BaseFile(uint16_t major) {
   b.AddStream(u"Large", Pattern(5000, 1));
   b.AddStream(u"Small", Pattern(100, 2));
   b.AddStream(u"Tiny", Pattern(10, 3));
-  EntrySpec folder;
+  EntryPlan folder;
   folder.name = u"Folder";
   folder.type = kStorageEntry;
   b.entries.push_back(folder);
@@ -240,7 +240,7 @@ std::u16string Numbered(uint32_t i) {
 
 // kHostileEntries entries under the root, each made by make(its index, the next index or
 // kNone), the first the root's child.
-void AddEntryChain(CfbBuilder& b, const std::function<EntrySpec(uint32_t, uint32_t)>& make) {
+void AddEntryChain(CfbBuilder& b, const std::function<EntryPlan(uint32_t, uint32_t)>& make) {
   for (uint32_t i = 1; i <= kHostileEntries; ++i)
     b.entries.push_back(make(i, i < kHostileEntries ? i + 1 : kNone));
   b.entries[0].child = 1;
@@ -251,7 +251,7 @@ void AddEntryChain(CfbBuilder& b, const std::function<EntrySpec(uint32_t, uint32
 TEST_F(StorageTest, SiblingListOfAHundredThousandIsRead) {
   CfbBuilder b;
   AddEntryChain(
-      b, [](uint32_t i, uint32_t next) { return EntrySpec{.name = Numbered(i), .right = next}; });
+      b, [](uint32_t i, uint32_t next) { return EntryPlan{.name = Numbered(i), .right = next}; });
   WriteFileBytes(File("list.stg"), b.Build().bytes);
   ComPtr<IStorage> storage = OpenForReading(File("list.stg"));
   ASSERT_TRUE(storage);
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NestedAHundredThousandDeep",
                     [](CfbBuilder& b) {
                       AddEntryChain(b, [](uint32_t, uint32_t next) {
-                        return EntrySpec{.name = u"s", .type = kStorageEntry, .child = next};
+                        return EntryPlan{.name = u"s", .type = kStorageEntry, .child = next};
                       });
                     }},
         // 10^5 streams that all claim the same chain of large sectors.
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CfbBuilder& b) {
                       const uint32_t start = b.AddSectors(Pattern(8192, 1));
                       AddEntryChain(b, [start](uint32_t i, uint32_t next) {
-                        return EntrySpec{
+                        return EntryPlan{
                             .name = Numbered(i), .right = next, .start = start, .size = 8192};
                       });
                     }},
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CfbBuilder& b) {
                       const uint32_t start = b.AddMini(Pattern(200, 1));
                       AddEntryChain(b, [start](uint32_t i, uint32_t next) {
-                        return EntrySpec{
+                        return EntryPlan{
                             .name = Numbered(i), .left = next, .start = start, .size = 200};
                       });
                     }},
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"AHundredThousandEntriesInACycle",
                     [](CfbBuilder& b) {
                       AddEntryChain(b, [](uint32_t i, uint32_t next) {
-                        return EntrySpec{.name = Numbered(i), .right = next == kNone ? 1 : next};
+                        return EntryPlan{.name = Numbered(i), .right = next == kNone ? 1 : next};
                       });
                     }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -207,7 +207,7 @@ TEST_F(IndependentReaders, TheTreeCheckRejectsAnUnbalancedTree) {
   if (!HaveOlefile()) GTEST_SKIP() << "python3-olefile is not installed";
   CfbBuilder b;
   for (uint32_t i = 1; i <= 3; ++i) {
-    EntrySpec e;
+    EntryPlan e;
     e.name = std::u16string(1, char16_t(u'a' + i));
     e.right = i < 3 ? i + 1 : kNone;
     b.entries.push_back(e);
