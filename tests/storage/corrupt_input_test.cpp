@@ -213,6 +213,27 @@ TEST_P(DamagedFile, OpenGivesTheDocumentedCode) {
   EXPECT_EQ(folder->Commit(STGC_DEFAULT), STG_E_ACCESSDENIED);
 }
 
+// A file may end with its last stream's last byte: the last sector is then short. One byte
+// less and the stream reaches beyond the file.
+TEST_F(StorageTest, FileMayEndInsideTheLastSectorOfAStream) {
+  for (std::size_t cut : {0, 1}) {
+    BuiltFile file = BaseFile(3);
+    const uint32_t first = uint32_t((file.bytes.size() - file.headerBytes) / file.sectorSize);
+    const ByteVector tail = Pattern(4100, 9);  // 8 whole sectors and 4 bytes
+    file.bytes.insert(file.bytes.end(), tail.begin(), tail.end() - cut);
+    for (uint32_t i = 0; i < 9; ++i) file.SetFat(first + i, i < 8 ? first + i + 1 : kEnd);
+    SetEntry32(file, kLarge, kStart, first);
+    SetEntry32(file, kLarge, kSize, uint32_t(tail.size()));
+    WriteFileBytes(File("tail.stg"), file.bytes);
+    HRESULT hr = S_OK;
+    ComPtr<IStorage> storage = OpenForReading(File("tail.stg"), &hr);
+    EXPECT_EQ(hr, cut ? STG_E_DOCFILECORRUPT : S_OK) << cut;
+    if (storage) {
+      EXPECT_TRUE(ReadStreamBytes(storage.get(), u"Large") == tail);
+    }
+  }
+}
+
 // A file that lists 109 + 2 * 127 FAT sectors through two DIFAT sectors, the first of which
 // names itself as the next.
 TEST_F(StorageTest, DifatCycleIsDamage) {
