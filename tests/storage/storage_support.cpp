@@ -33,8 +33,11 @@ ByteVector Pattern(std::size_t size, uint32_t seed) {
 }
 
 ByteVector ReadFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return ByteVector(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  ByteVector bytes(in ? std::size_t(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
 }
 
 void WriteFileBytes(const fs::path& path, const ByteVector& bytes) {
