@@ -7,6 +7,12 @@
 namespace storage_test {
 namespace {
 
+// The modes animation files are saved, converted and read with, as their numbers.
+static_assert(kSaveMode == 0x11022);
+static_assert(kNewStreamMode == 0x1012);
+static_assert((STGM_TRANSACTED | STGM_CONVERT) == 0x30000);
+static_assert(STGM_TRANSACTED == 0x10000 && kReadStreamMode == 0x10);
+
 struct ModeCase {
   DWORD mode;
   HRESULT create;
