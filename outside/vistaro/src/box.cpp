@@ -1,6 +1,5 @@
 #include "box.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,32 +25,6 @@ Affine Rotation(int axis, double degrees) {
 
 }  // namespace
 
-void Extend(MaybeBox& box, const WKSPointZ& p) {
-  if (!box) {
-    box = BoundingBox{p.X, p.Y, p.Z, p.X, p.Y, p.Z};
-    return;
-  }
-  box->xmin = std::min(box->xmin, p.X);
-  box->ymin = std::min(box->ymin, p.Y);
-  box->zmin = std::min(box->zmin, p.Z);
-  box->xmax = std::max(box->xmax, p.X);
-  box->ymax = std::max(box->ymax, p.Y);
-  box->zmax = std::max(box->zmax, p.Z);
-}
-
-void Extend(MaybeBox& box, const MaybeBox& other) {
-  if (!other) return;
-  Extend(box, other->Min());
-  Extend(box, other->Max());
-}
-
-BoundingBox SpannedBox(const BoundingBox& corners) {
-  MaybeBox box;
-  Extend(box, corners.Min());
-  Extend(box, corners.Max());
-  return *box;
-}
-
 WKSPointZ Affine::Apply(const WKSPointZ& p) const {
   WKSPointZ r = t;
   for (int i = 0; i < 3; ++i)
@@ -73,11 +46,7 @@ Affine Affine::After(const Affine& inner) const {
 MaybeBox Affine::Apply(const MaybeBox& box) const {
   MaybeBox r;
   if (!box) return r;
-  for (int corner = 0; corner < 8; ++corner) {
-    const WKSPointZ p{(corner & 1) ? box->xmax : box->xmin, (corner & 2) ? box->ymax : box->ymin,
-                      (corner & 4) ? box->zmax : box->zmin};
-    Extend(r, Apply(p));
-  }
+  for (int corner = 0; corner < 8; ++corner) Extend(r, Apply(box->Corner(corner)));
   return r;
 }
 

@@ -1,24 +1,12 @@
-// Boxes that grow point by point (none until the first point), and the affine maps of
-// transform nodes, for node extents.
+// The affine maps of transform nodes, for node extents.
 #pragma once
 
 #include "stratix/host/bounding_box.h"
 #include "stratix/host/wkspointz.h"
 
 #include <array>
-#include <optional>
 
 namespace vistaro {
-
-// A box, or none yet.
-using MaybeBox = std::optional<BoundingBox>;
-
-// Grows box to hold p (no box yet: the box of p alone).
-void Extend(MaybeBox& box, const WKSPointZ& p);
-// Grows box to hold other's two corners; no other box leaves it as it is.
-void Extend(MaybeBox& box, const MaybeBox& other);
-// The box spanned by the two corners (min and max) of corners: each axis's bounds in order.
-BoundingBox SpannedBox(const BoundingBox& corners);
 
 // p -> m p + t.
 struct Affine {
