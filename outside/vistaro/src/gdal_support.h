@@ -25,30 +25,16 @@ class QuietGdal {
   QuietGdal& operator=(const QuietGdal&) = delete;
 };
 
-struct DatasetCloser {
-  void operator()(void* dataset) const { GDALClose(dataset); }
+// Frees a GDAL or OGR handle (an opaque pointer) with the library's own function.
+template <auto Free>
+struct HandleFree {
+  void operator()(void* handle) const { Free(handle); }
 };
-using Dataset = std::unique_ptr<void, DatasetCloser>;
-
-struct GeometryDestroyer {
-  void operator()(void* geometry) const { OGR_G_DestroyGeometry(geometry); }
-};
-using Geometry = std::unique_ptr<void, GeometryDestroyer>;
-
-struct FeatureDestroyer {
-  void operator()(void* feature) const { OGR_F_Destroy(feature); }
-};
-using Feature = std::unique_ptr<void, FeatureDestroyer>;
-
-struct ReferenceReleaser {
-  void operator()(void* reference) const { OSRRelease(reference); }
-};
-using Reference = std::unique_ptr<void, ReferenceReleaser>;
-
-struct TransformDestroyer {
-  void operator()(void* transform) const { OCTDestroyCoordinateTransformation(transform); }
-};
-using Transformation = std::unique_ptr<void, TransformDestroyer>;
+using Dataset = std::unique_ptr<void, HandleFree<GDALClose>>;
+using Geometry = std::unique_ptr<void, HandleFree<OGR_G_DestroyGeometry>>;
+using Feature = std::unique_ptr<void, HandleFree<OGR_F_Destroy>>;
+using Reference = std::unique_ptr<void, HandleFree<OSRRelease>>;
+using Transformation = std::unique_ptr<void, HandleFree<OCTDestroyCoordinateTransformation>>;
 
 // Opens path for rasters (GDAL_OF_RASTER) or vectors (GDAL_OF_VECTOR). On failure the
 // dataset is empty and *result is VISTARO_E_FILE_NOT_FOUND, VISTARO_E_WRONG_KIND (the
