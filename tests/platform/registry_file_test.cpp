@@ -8,40 +8,6 @@
 
 #include <string>
 
-namespace {
-
-LONG set_text(HKEY key, const char16_t* name, const std::u16string& text) {
-  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                        DWORD((text.size() + 1) * sizeof(char16_t)));
-}
-
-// The text value, or the error code as text.
-std::u16string read_text(HKEY root, const char16_t* path, const char16_t* name) {
-  Key key;
-  if (LONG e = RegOpenKeyExW(root, path, 0, KEY_READ, key.put()); e != ERROR_SUCCESS)
-  {
-    const std::string code = std::to_string(e);
-    return u"error " + std::u16string(code.begin(), code.end());
-  }
-  std::u16string buffer(512, u'\0');
-  DWORD size = DWORD(buffer.size() * sizeof(char16_t));
-  if (RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
-      ERROR_SUCCESS)
-    return u"missing";
-  buffer.resize(size / sizeof(char16_t) - 1);
-  return buffer;
-}
-
-LONG write_text(HKEY root, const char16_t* path, const char16_t* name, const std::u16string& text) {
-  Key key;
-  if (LONG e = RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr);
-      e != ERROR_SUCCESS)
-    return e;
-  return set_text(key.get(), name, text);
-}
-
-}  // namespace
-
 TEST_F(RegistryTest, ValuesSurviveAReRead) {
   const std::u16string odd = u"quote\" back\\slash \u00E9\u20AC \U0001F600 tab\t" +
                              std::u16string(1, char16_t(0xD800)) + u"end";
@@ -136,7 +102,10 @@ TEST_P(CorruptHive, GivesAnErrorAndIsNeverOverwritten) {
 INSTANTIATE_TEST_SUITE_P(
     Registry, CorruptHive,
     ::testing::Values(
-        "", "garbage\n", "stratix-registry 2\nkey \"\"\nend\n",
+        "", "garbage\n", "stratix-registry 2\nkey \"\"\nend\n",        // no generation
+        "stratix-registry 3\ngeneration 1\nkey \"\"\nend\n",               // a later format
+        "stratix-registry 2\ngeneration +1\nkey \"\"\nend\n",
+        "stratix-registry 2\ngeneration 18446744073709551616\nkey \"\"\nend\n",
         "stratix-registry 1\nkey \"\"\n",                                  // truncated: no end
         "stratix-registry 1\nkey \"\"\nkey \"Edited\"\nend",              // end without newline
         "stratix-registry 1\nkey \"\"\nend\nkey \"after\"\n",             // text after end
