@@ -314,6 +314,35 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*
   });
 }
 
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, DWORD* type,
+                   BYTE* data, DWORD* dataSize) {
+  if (!name || !nameLength || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
+  return Guarded([&](Registry& r) -> LONG {
+    Target target;
+    Key* node = nullptr;
+    if (LONG e = OpenForReading(r, key, target, node); e != ERROR_SUCCESS) return e;
+    if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
+    const auto& [valueName, value] = *std::next(node->values.begin(), index);
+    const auto length = static_cast<DWORD>(valueName.size());
+    if (*nameLength <= length) {
+      *nameLength = length;
+      return ERROR_MORE_DATA;
+    }
+    const auto size = static_cast<DWORD>(value.data.size());
+    if (data && *dataSize < size) {
+      *dataSize = size;
+      return ERROR_MORE_DATA;
+    }
+    std::memcpy(name, valueName.data(), length * sizeof(char16_t));
+    name[length] = 0;
+    *nameLength = length;
+    if (type) *type = value.type;
+    if (data) std::memcpy(data, value.data.data(), size);
+    if (dataSize) *dataSize = size;
+    return ERROR_SUCCESS;
+  });
+}
+
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (!subKey) return ERROR_INVALID_PARAMETER;
   return Guarded([&](Registry& r) -> LONG {

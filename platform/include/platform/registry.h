@@ -49,6 +49,11 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name);
 // Sub-keys are enumerated in the order of their names (case-insensitive).
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD* reserved,
                    LPWSTR keyClass, DWORD* classLength, FILETIME* lastWrite);
+// Values are enumerated in the order of their names (case-insensitive); the default
+// value's name is "". nameLength in: room in characters; out: characters without the NUL
+// (ERROR_MORE_DATA when short). data may be null to ask for dataSize only.
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD* reserved,
+                   DWORD* type, BYTE* data, DWORD* dataSize);
 // Deletes a key that has no sub-keys.
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 // Deletes subKey with every key and value below it, in one change; subKey null or empty:

@@ -1,0 +1,18 @@
+// A registry tree as text, read through the registry API, for tests that check exactly
+// which keys and values something wrote.
+#pragma once
+
+#include "platform/registry.h"
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The keys and values of root\path and everything below it, one line each, in tree order
+// (sub-keys in name order): "Key\Sub = text" for a default value, "Key\Sub [Name] = text"
+// for a named one ("dword 5" for a number), and "Key\Sub" alone for a key without values.
+// Paths are relative to root. A key that cannot be read shows as "Key\Sub: error N".
+std::vector<std::string> RegistryLines(HKEY root, const std::u16string& path = u"");
+
+}  // namespace test_support
