@@ -113,13 +113,7 @@ class Registration : public ::testing::Test {
  protected:
   void SetUp() override { Clear(); }
   void TearDown() override { Clear(); }
-  static void Clear() {
-    for (const char16_t* key : {u"CLSID", u"Component Categories", u"other.Widget",
-                                u"other.Widget.1", u"other.Gadget", u"zephraTest.Widget",
-                                u"zephraTest.Widget.1", u"zephraTest.Gadget",
-                                u"zephraTest.Gadget.1", u"zephraTest.Third", u"zephraTest.Third.1"})
-      RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
-  }
+  static void Clear() { test_support::ClearHive(HKEY_CLASSES_ROOT); }
   static void WriteDefault(const std::u16string& path, const std::u16string& text) {
     CRegKey key;
     ASSERT_EQ(key.Create(HKEY_CLASSES_ROOT, path.c_str()), ERROR_SUCCESS);

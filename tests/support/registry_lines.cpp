@@ -80,4 +80,21 @@ std::vector<std::string> RegistryLines(HKEY root, const std::u16string& path) {
   return lines;
 }
 
+void ClearHive(HKEY root) {
+  while (true) {
+    char16_t name[256];
+    DWORD length = 256;
+    if (RegEnumKeyExW(root, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        RegDeleteTreeW(root, std::u16string(name, length).c_str()) != ERROR_SUCCESS)
+      break;
+  }
+  while (true) {
+    char16_t name[16384];
+    DWORD length = 16384;
+    if (RegEnumValueW(root, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        RegDeleteValueW(root, std::u16string(name, length).c_str()) != ERROR_SUCCESS)
+      break;
+  }
+}
+
 }  // namespace test_support
