@@ -4,6 +4,7 @@
 
 #include "obcore/obcore.h"
 #include "platform/text.h"
+#include "support/path_length.h"
 #include "support/registry_lines.h"
 #include "support/test_main.h"
 #include "support/test_object.h"
@@ -313,25 +314,8 @@ TEST_F(Registration, MalformedServersAndEntriesAreRefused) {
 
 // A copy of the test server whose full path has exactly `length` characters.
 std::filesystem::path ServerCopy(std::size_t length) {
-  const std::filesystem::path source = OBCORE_TEST_SERVER;
-  const std::string file = source.filename().string();
-  std::filesystem::path dir = test_support::ProgramRegistryDir();
-  std::string top = "length" + std::to_string(length);
-  std::size_t padding = length - (dir.string().size() + 1 + top.size() + 1 + file.size());
-  if (padding == 1) {
-    top += 'x';
-    padding = 0;
-  }
-  dir /= top;
-  while (padding > 0) {  // directory names of at most 200 characters, each with its '/'
-    const std::size_t part = padding > 201 ? std::min<std::size_t>(200, padding - 3) : padding - 1;
-    dir /= std::string(part, 'p');
-    padding -= part + 1;
-  }
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path copy = dir / file;
-  std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-  return copy;
+  return test_support::CopyAtPathLength(OBCORE_TEST_SERVER, test_support::ProgramRegistryDir(),
+                                        length);
 }
 
 TEST_F(Registration, ModulePathOfAtMost260CharactersIsWrittenWhole) {

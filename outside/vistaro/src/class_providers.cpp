@@ -1,16 +1,29 @@
 // What loading the model library does: it offers the library's classes (libstratix.so,
 // linked in) and the host's own creatable classes to ObCreateInstance as in-process class
-// providers, and withdraws them when it is unloaded.
+// providers, and withdraws them when it is unloaded. The host's classes are also served
+// through this library's DllGetClassObject, for hosts that find them in the registry.
 #include "transparency_filter.h"
 
 #include "obcore/obcore.h"
+#include "vistaro/registration.h"
 
-// The library's entry point (libstratix.so).
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out);
+// An entry point only the library exports, to find the library's module by.
+extern "C" HRESULT zephraDllRegisterServer();
 
 namespace vistaro {
 
 namespace {
+
+// The library's DllGetClassObject, looked up in the library's own module: a plain
+// reference would name this library's DllGetClassObject, the host's.
+HRESULT LibraryGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+  static const auto entry = reinterpret_cast<ObClassProvider>(GetProcAddress(
+      GetModuleHandleFromAddress(reinterpret_cast<const void*>(&zephraDllRegisterServer)),
+      "DllGetClassObject"));
+  if (!out) return E_POINTER;
+  if (!entry) return CLASS_E_CLASSNOTAVAILABLE;
+  return entry(clsid, iid, out);
+}
 
 // The factory of one host class; it lives as long as the model library.
 template <class T, class I>
@@ -40,12 +53,12 @@ HostClassFactory<TransparencyFilter, ITransparencyFilter> transparencyFilterFact
 
 struct ProviderRegistration {
   ProviderRegistration() {
-    ObRegisterClassProvider(&DllGetClassObject);
+    ObRegisterClassProvider(&LibraryGetClassObject);
     ObRegisterClassProvider(&HostGetClassObject);
   }
   ~ProviderRegistration() {
     ObUnregisterClassProvider(&HostGetClassObject);
-    ObUnregisterClassProvider(&DllGetClassObject);
+    ObUnregisterClassProvider(&LibraryGetClassObject);
   }
 };
 
@@ -60,3 +73,7 @@ HRESULT HostGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
 }
 
 }  // namespace vistaro
+
+HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+  return vistaro::HostGetClassObject(clsid, iid, out);
+}
