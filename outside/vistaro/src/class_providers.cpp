@@ -1,55 +1,39 @@
-// What loading the model library does: it offers the library's classes (libstratix.so,
-// linked in) and the host's own creatable classes to ObCreateInstance as in-process class
-// providers, and withdraws them when it is unloaded. The host's classes are also served
-// through this library's DllGetClassObject, for hosts that find them in the registry.
-#include "transparency_filter.h"
-
+// What loading the model library does: it offers the library's classes (libstratix.so)
+// and the host's own creatable classes (libvistaro_classes.so), both linked in, to
+// ObCreateInstance as in-process class providers, and withdraws them when it is unloaded.
 #include "obcore/obcore.h"
-#include "vistaro/registration.h"
+#include "vistaro/host_classes.h"
 
 // An entry point only the library exports, to find the library's module by.
 extern "C" HRESULT zephraDllRegisterServer();
 
 namespace vistaro {
-
 namespace {
 
-// The library's DllGetClassObject, looked up in the library's own module: a plain
-// reference would name this library's DllGetClassObject, the host's.
-HRESULT LibraryGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  static const auto entry = reinterpret_cast<ObClassProvider>(GetProcAddress(
-      GetModuleHandleFromAddress(reinterpret_cast<const void*>(&zephraDllRegisterServer)),
-      "DllGetClassObject"));
-  if (!out) return E_POINTER;
-  if (!entry) return CLASS_E_CLASSNOTAVAILABLE;
-  return entry(clsid, iid, out);
+// The DllGetClassObject of the module that holds address, looked up in that module: both
+// components export one under that name, so a plain reference could name either.
+ObClassProvider EntryPointOf(const void* address) {
+  return reinterpret_cast<ObClassProvider>(
+      GetProcAddress(GetModuleHandleFromAddress(address), "DllGetClassObject"));
 }
 
-// The factory of one host class; it lives as long as the model library.
-template <class T, class I>
-class HostClassFactory final : public IClassFactory {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IClassFactory)) return E_NOINTERFACE;
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 2; }  // static object: never deleted
-  ULONG Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    ComPtr<T> object = MakeObject<T>();
-    if (!object) return E_OUTOFMEMORY;
-    return static_cast<I*>(object.get())->QueryInterface(iid, out);
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
-};
+HRESULT Forward(ObClassProvider entry, REFCLSID clsid, REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return entry ? entry(clsid, iid, out) : CLASS_E_CLASSNOTAVAILABLE;
+}
 
-HostClassFactory<TransparencyFilter, ITransparencyFilter> transparencyFilterFactory;
+HRESULT LibraryGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+  static const ObClassProvider entry =
+      EntryPointOf(reinterpret_cast<const void*>(&zephraDllRegisterServer));
+  return Forward(entry, clsid, iid, out);
+}
+
+HRESULT HostGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+  static const ObClassProvider entry =
+      EntryPointOf(reinterpret_cast<const void*>(&vistaroDllRegisterServer));
+  return Forward(entry, clsid, iid, out);
+}
 
 struct ProviderRegistration {
   ProviderRegistration() {
@@ -65,15 +49,4 @@ struct ProviderRegistration {
 ProviderRegistration registration;
 
 }  // namespace
-
-HRESULT HostGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  if (clsid == CLSID_TransparencyFilter) return transparencyFilterFactory.QueryInterface(iid, out);
-  return CLASS_E_CLASSNOTAVAILABLE;
-}
-
 }  // namespace vistaro
-
-HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  return vistaro::HostGetClassObject(clsid, iid, out);
-}

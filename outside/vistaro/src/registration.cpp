@@ -1,8 +1,8 @@
 // The host's registration entry points and its list of components.
 #include "vistaro/registration.h"
 
-#include "obcore/registration.h"
 #include "platform/registry.h"
+#include "vistaro/host_classes.h"
 
 #include <ranges>
 #include <span>
@@ -13,25 +13,6 @@ extern "C" HRESULT zephraDllUnregisterServer();
 
 namespace vistaro {
 namespace {
-
-ObServerInfo HostServer() {
-  ObServerInfo server;
-  server.progIdPrefix = u"zephraVistaro";
-  server.module = GetModuleHandleFromAddress(reinterpret_cast<const void*>(&vistaroDllRegisterServer));
-  return server;
-}
-
-ObRegistrationEntry HostClass(const CLSID& clsid, const OLECHAR* name) {
-  ObRegistrationEntry entry;
-  entry.clsid = &clsid;
-  entry.name = name;
-  return entry;
-}
-
-// The host's creatable classes.
-const ObRegistrationEntry kHostClasses[] = {
-    HostClass(CLSID_TransparencyFilter, u"TransparencyFilter"),
-};
 
 // Every component the host creates objects of by class identifier, in registration order.
 const Component kComponents[] = {
@@ -72,9 +53,3 @@ HRESULT UnregisterComponents(ComponentReport report) {
 }
 
 }  // namespace vistaro
-
-HRESULT vistaroDllRegisterServer() { return ObRegisterServer(vistaro::HostServer(), vistaro::kHostClasses); }
-
-HRESULT vistaroDllUnregisterServer() {
-  return ObUnregisterServer(vistaro::HostServer(), vistaro::kHostClasses);
-}

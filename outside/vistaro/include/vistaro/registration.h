@@ -1,19 +1,9 @@
-// Self-registration of the reference host's components, so that a host finds every class
-// it creates by class identifier in the registry (STRATIX_REGISTRY_DIR) alone.
-//
-// The host's own creatable classes (TransparencyFilter) are registered as
-// "zephraVistaro.<class>", served by libvistaro_model.so through its DllGetClassObject.
+// Self-registration of every component the reference host creates objects of by class
+// identifier (the library, the host's own classes), so that a host finds them all in the
+// registry (STRATIX_REGISTRY_DIR) alone.
 #pragma once
 
 #include "vistaro/model.h"
-
-extern "C" {
-// S_OK, or the first failure (obcore/registration.h); one registry write.
-VISTARO_API HRESULT vistaroDllRegisterServer();
-VISTARO_API HRESULT vistaroDllUnregisterServer();
-// The host's classes, for ObCreateInstance's registry step.
-VISTARO_API HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out);
-}
 
 namespace vistaro {
 
