@@ -105,6 +105,25 @@ TEST_F(RegistrationTest, UnregisteringRemovesEveryKey) {
   EXPECT_EQ(zephraDllUnregisterServer(), S_OK);
 }
 
+// A camera registered before under other.Camera.1 loses other.Camera and other.Camera.1,
+// whether the library is registered or removed now.
+TEST_F(RegistrationTest, EarlierRegistrationUnderAnotherPrefixGoes) {
+  const std::u16string camera = u"CLSID\\{F6758721-9C79-4F2F-90E6-8225E4B25A92}";
+  for (HRESULT (*entry)() : {&zephraDllRegisterServer, &zephraDllUnregisterServer}) {
+    for (const auto& [key, text] : {std::pair{camera + u"\\ProgID", u"other.Camera.1"},
+                                    std::pair{std::u16string(u"other.Camera\\CLSID"), u"x"},
+                                    std::pair{std::u16string(u"other.Camera.1\\CLSID"), u"x"}}) {
+      CRegKey written;
+      ASSERT_EQ(written.Create(HKEY_CLASSES_ROOT, key.c_str()), ERROR_SUCCESS);
+      ASSERT_EQ(written.SetStringValue(nullptr, text), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(entry(), S_OK);
+    EXPECT_EQ(RegistryLines(HKEY_CLASSES_ROOT, u"other.Camera"), Lines{"other.Camera: error 2"});
+    EXPECT_EQ(RegistryLines(HKEY_CLASSES_ROOT, u"other.Camera.1"),
+              Lines{"other.Camera.1: error 2"});
+  }
+}
+
 TEST_F(RegistrationTest, ObjectsReportTheRegisteredProgId) {
   struct Class {
     const CLSID& clsid;
