@@ -343,37 +343,17 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*
   });
 }
 
-LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
-  if (!subKey) return ERROR_INVALID_PARAMETER;
+namespace {
+
+// Deletes key\subKey: when it has no sub-keys, or (tree) with everything below it. An
+// empty subKey names key itself; with tree, everything below key goes and key stays.
+LONG DeleteKey(HKEY key, std::u16string_view subKey, bool tree) {
   return Guarded([&](Registry& r) -> LONG {
     Target target;
     if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
     auto sub = SplitPath(subKey);
     if (!sub) return ERROR_FILE_NOT_FOUND;
-    Path path = Joined(target.path, *sub);
-    if (path.empty()) return ERROR_ACCESS_DENIED;  // a hive's root stays
-    const std::u16string leaf = path.back();
-    path.pop_back();
-    return ModifyHive(r, *target.hive, [&](Key& root, bool& changed) -> LONG {
-      if (!FindKey(root, target.path)) return ERROR_KEY_DELETED;
-      Key* parentKey = FindKey(root, path);
-      if (!parentKey) return ERROR_FILE_NOT_FOUND;
-      auto it = parentKey->children.find(leaf);
-      if (it == parentKey->children.end()) return ERROR_FILE_NOT_FOUND;
-      if (!it->second->children.empty()) return ERROR_ACCESS_DENIED;
-      parentKey->children.erase(it);
-      changed = true;
-      return ERROR_SUCCESS;
-    });
-  });
-}
-
-LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
-  return Guarded([&](Registry& r) -> LONG {
-    Target target;
-    if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
-    auto sub = SplitPath(NameOf(subKey));
-    if (!sub) return ERROR_FILE_NOT_FOUND;
+    const bool clear = tree && sub->empty();
     Path path = Joined(target.path, *sub);
     if (path.empty()) return ERROR_ACCESS_DENIED;  // a hive's root stays
     const std::u16string leaf = path.back();
@@ -381,7 +361,7 @@ LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
     return ModifyHive(r, *target.hive, [&](Key& root, bool& changed) -> LONG {
       Key* node = FindKey(root, target.path);
       if (!node) return ERROR_KEY_DELETED;
-      if (sub->empty()) {  // everything below the key; the key stays
+      if (clear) {
         changed = !node->values.empty() || !node->children.empty();
         node->values.clear();
         node->children.clear();
@@ -391,11 +371,23 @@ LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
       if (!parentKey) return ERROR_FILE_NOT_FOUND;
       auto it = parentKey->children.find(leaf);
       if (it == parentKey->children.end()) return ERROR_FILE_NOT_FOUND;
+      if (!tree && !it->second->children.empty()) return ERROR_ACCESS_DENIED;
       parentKey->children.erase(it);
       changed = true;
       return ERROR_SUCCESS;
     });
   });
+}
+
+}  // namespace
+
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+  if (!subKey) return ERROR_INVALID_PARAMETER;
+  return DeleteKey(key, subKey, false);
+}
+
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
+  return DeleteKey(key, subKey ? std::u16string_view(subKey) : std::u16string_view(), true);
 }
 
 LONG RegBeginBatch() {

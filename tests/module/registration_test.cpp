@@ -190,12 +190,6 @@ class MapRegistrationTest : public ModuleTest {
     server.module = stratix::ModuleHandle();
     return server;
   }
-  static bool Registered(REFCLSID clsid) {
-    LPOLESTR progId = nullptr;
-    const bool found = SUCCEEDED(ProgIDFromCLSID(clsid, &progId));
-    CoTaskMemFree(progId);
-    return found;
-  }
 
  private:
   std::vector<stratix::ObjectMapEntry> entries_;
@@ -212,14 +206,14 @@ TEST_F(MapRegistrationTest, WalkStopsBeforeTheFirstEntryWithoutName) {
       stratix::OrdinaryClassEntry<TestGadget>(CLSID_TestGadget, u"TestGadget"),
   });
   ASSERT_EQ(stratix::RegisterObjectMap(map, Server()), S_OK);
-  EXPECT_TRUE(Registered(CLSID_TestWidget));
-  EXPECT_FALSE(Registered(CLSID_TestGadget));
+  EXPECT_TRUE(test_support::IsRegistered(CLSID_TestWidget));
+  EXPECT_FALSE(test_support::IsRegistered(CLSID_TestGadget));
   EXPECT_EQ(RegistryLines(HKEY_CLASSES_ROOT, u"Component Categories"),
             (Lines{"Component Categories", "Component Categories\\" + Text(kTestCategory) +
                                                " [409] = Test category"}));
 
   ASSERT_EQ(stratix::UnregisterObjectMap(map, Server()), S_OK);
-  EXPECT_FALSE(Registered(CLSID_TestWidget));
+  EXPECT_FALSE(test_support::IsRegistered(CLSID_TestWidget));
   EXPECT_EQ(RegistryLines(HKEY_CLASSES_ROOT, u"Component Categories"),
             Lines{"Component Categories"});
 }

@@ -428,12 +428,6 @@ class CategoryManagerCalls : public Registration {
     server.categoryManager = &kRecorder;
     return server;
   }
-  static bool Registered(REFCLSID clsid) {
-    LPOLESTR progId = nullptr;
-    const bool found = SUCCEEDED(ProgIDFromCLSID(clsid, &progId));
-    CoTaskMemFree(progId);
-    return found;
-  }
 };
 
 TEST_F(CategoryManagerCalls, OneManagerForEverySingleCall) {
@@ -479,9 +473,9 @@ TEST_F(CategoryManagerCalls, FailureStopsWhereItHappens) {
                            : ObRegisterServer(Server(), entries),
               c.expected);
     EXPECT_EQ(categoryLog.calls.size(), c.calls);
-    EXPECT_EQ(Registered(kWidget), c.widget);
-    EXPECT_EQ(Registered(kGadget), c.gadget);
-    EXPECT_EQ(Registered(kThird), c.third);
+    EXPECT_EQ(test_support::IsRegistered(kWidget), c.widget);
+    EXPECT_EQ(test_support::IsRegistered(kGadget), c.gadget);
+    EXPECT_EQ(test_support::IsRegistered(kThird), c.third);
   }
 }
 
@@ -491,8 +485,8 @@ TEST_F(CategoryManagerCalls, ManagerThatCannotBeMadeStopsTheFirstClass) {
   server.categoryManager = &nowhere;
   const ObRegistrationEntry entries[] = {Widget(), Gadget()};
   EXPECT_EQ(ObRegisterServer(server, entries), SELFREG_E_CLASS);
-  EXPECT_TRUE(Registered(kWidget));  // the keys written before the category call stay
-  EXPECT_FALSE(Registered(kGadget));
+  EXPECT_TRUE(test_support::IsRegistered(kWidget));  // the keys written before the category call stay
+  EXPECT_FALSE(test_support::IsRegistered(kGadget));
 }
 
 }  // namespace

@@ -42,13 +42,6 @@ const Class kClasses[] = {
     {"TransparencyFilter", CLSID_TransparencyFilter, true},
 };
 
-bool Registered(REFCLSID clsid) {
-  LPOLESTR progId = nullptr;
-  const bool found = SUCCEEDED(ProgIDFromCLSID(clsid, &progId));
-  CoTaskMemFree(progId);
-  return found;
-}
-
 bool Loaded(const char* library) {
   void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
   if (handle) dlclose(handle);
@@ -61,8 +54,8 @@ TEST(HostByClassIdentifier, CreatesEveryRegisteredClassThenNoneOnceRemoved) {
 
   for (const Class& c : kClasses) {
     SCOPED_TRACE(c.name);
-    if (!c.required && !Registered(c.clsid)) continue;
-    ASSERT_TRUE(Registered(c.clsid));
+    if (!c.required && !test_support::IsRegistered(c.clsid)) continue;
+    ASSERT_TRUE(test_support::IsRegistered(c.clsid));
     ComPtr<IUnknown> object;
     EXPECT_EQ(ObCreateInstance(c.clsid, nullptr, CLSCTX_ALL, IID_IUnknown, object.put_void()), S_OK);
     EXPECT_TRUE(object);

@@ -1,5 +1,7 @@
 #include "registry_lines.h"
 
+#include "platform/kernel.h"
+#include "platform/ole.h"
 #include "platform/text.h"
 
 #include <cstring>
@@ -78,6 +80,13 @@ std::vector<std::string> RegistryLines(HKEY root, const std::u16string& path) {
   }
   AddKey(key.get(), start, lines);
   return lines;
+}
+
+bool IsRegistered(REFCLSID clsid) {
+  LPOLESTR progId = nullptr;
+  const bool found = SUCCEEDED(ProgIDFromCLSID(clsid, &progId));
+  CoTaskMemFree(progId);
+  return found;
 }
 
 void ClearHive(HKEY root) {

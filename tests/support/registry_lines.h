@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/registry.h"
+#include "platform/types.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace test_support {
 // for a named one ("dword 5" for a number), and "Key\Sub" alone for a key without values.
 // Paths are relative to root. A key that cannot be read shows as "Key\Sub: error N".
 std::vector<std::string> RegistryLines(HKEY root, const std::u16string& path = u"");
+
+// Whether a ProgID is registered for clsid (ProgIDFromCLSID answers it).
+bool IsRegistered(REFCLSID clsid);
 
 // Deletes every key below a hive's root (and the root's values): a test's clean start.
 void ClearHive(HKEY root);
