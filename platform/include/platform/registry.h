@@ -66,7 +66,8 @@ LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
 // processes' writers wait (readers see the hive as it was), and so do the calling
 // process's other threads. A batch works in the directory named when it began.
 // RegEndBatch answers the write's result (ERROR_CANTWRITE when a change was lost);
-// ERROR_INVALID_PARAMETER when the calling thread has no batch open.
+// ERROR_INVALID_PARAMETER when the calling thread has no batch open. The lock is an open
+// descriptor: a child forked (and not exec'd) during a batch keeps it locked.
 LONG RegBeginBatch();
 LONG RegEndBatch();
 
