@@ -7,6 +7,7 @@
 // - saving and loading a track of 10^4 camera keyframes.
 // The host is the reference host's scene model; its model library offers the library's and
 // the generic animation component's classes to ObCreateInstance.
+#include "allocation_count.h"
 #include "kxanimation/kxanimation.h"
 #include "obcore/obcore.h"
 #include "platform/memstream.h"
@@ -99,10 +100,12 @@ void BM_CameraTrackAtRandomTimes(benchmark::State& state) {
   std::vector<double> times(4096);
   for (double& t : times) t = within(random);
   std::size_t next = 0;
+  bench::AllocationsPerIteration allocations;
   for (auto _ : state) {
     benchmark::DoNotOptimize(track->TrackOperation23(scene.container(), times[next]));
     next = (next + 1) % times.size();
   }
+  allocations.Report(state);
   state.counters["keyframes"] = count;
 }
 BENCHMARK(BM_CameraTrackAtRandomTimes)
@@ -276,12 +279,14 @@ void BM_SceneFrame(benchmark::State& state) {
   for (int frame = 0; frame < kRecordedFrames; ++frame) poses.push_back(scene.Record(frame));
 
   int frame = 0;
+  bench::AllocationsPerIteration allocations;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     benchmark::DoNotOptimize(scene.player->PlayAt(AnimatedScene::Seconds(frame), nullptr));
     frame = (frame + 1) % kRecordedFrames;
   }
   const auto middle = std::chrono::steady_clock::now();
+  allocations.Report(state);
   for (int64_t i = 0; i < state.iterations(); ++i)
     scene.Write(poses[std::size_t(i % kRecordedFrames)]);
   const auto stop = std::chrono::steady_clock::now();
