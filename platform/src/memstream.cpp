@@ -1,10 +1,11 @@
 // An in-memory IStream over a growable byte vector. Clones share the bytes and keep
-// their own position.
+// their own position; the bytes are locked only once they are shared (memstream.h).
 #include "platform/memstream.h"
 
 #include "platform/com_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,7 +21,28 @@ constexpr std::size_t kCopyChunk = 64 * 1024;
 
 struct SharedBytes {
   std::mutex mutex;
+  // Set for good by the first Clone, before the clone exists: every thread that can reach
+  // the bytes through a second stream object sees it, and from then on locks.
+  std::atomic<bool> shared{false};
   std::vector<BYTE> bytes;
+};
+
+// Holds the mutex of shared bytes for a scope; bytes that only one stream object reaches
+// are not locked (that object is used by one thread at a time).
+class BytesLock {
+ public:
+  explicit BytesLock(SharedBytes& shared)
+      : mutex_(shared.shared.load(std::memory_order_acquire) ? &shared.mutex : nullptr) {
+    if (mutex_) mutex_->lock();
+  }
+  ~BytesLock() {
+    if (mutex_) mutex_->unlock();
+  }
+  BytesLock(const BytesLock&) = delete;
+  BytesLock& operator=(const BytesLock&) = delete;
+
+ private:
+  std::mutex* mutex_;
 };
 
 class MemoryStream final : public ComObject<IStream> {
@@ -31,7 +53,7 @@ class MemoryStream final : public ComObject<IStream> {
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
     if (read) *read = 0;
     if (!buffer) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(shared_->mutex);
+    BytesLock lock(*shared_);
     const auto& bytes = shared_->bytes;
     const ULONG n = position_ >= bytes.size()
                         ? 0
@@ -45,7 +67,7 @@ class MemoryStream final : public ComObject<IStream> {
   HRESULT Write(const void* buffer, ULONG size, ULONG* written) override {
     if (written) *written = 0;
     if (!buffer) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(shared_->mutex);
+    BytesLock lock(*shared_);
     auto& bytes = shared_->bytes;
     const uint64_t end = position_ + size;  // position_ < 2^63, so this cannot wrap
     if (end > bytes.max_size()) return STG_E_MEDIUMFULL;
@@ -65,7 +87,7 @@ class MemoryStream final : public ComObject<IStream> {
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
     int64_t base;
     {
-      std::lock_guard lock(shared_->mutex);
+      BytesLock lock(*shared_);
       switch (origin) {
         case STREAM_SEEK_SET: base = 0; break;
         case STREAM_SEEK_CUR: base = int64_t(position_); break;
@@ -82,7 +104,7 @@ class MemoryStream final : public ComObject<IStream> {
   }
 
   HRESULT SetSize(ULARGE_INTEGER newSize) override {
-    std::lock_guard lock(shared_->mutex);
+    BytesLock lock(*shared_);
     if (newSize.QuadPart > shared_->bytes.max_size()) return STG_E_MEDIUMFULL;
     try {
       shared_->bytes.resize(newSize.QuadPart);
@@ -131,13 +153,14 @@ class MemoryStream final : public ComObject<IStream> {
     std::memset(stat, 0, sizeof *stat);
     stat->pwcsName = nullptr;  // a memory stream has no name
     stat->type = STGTY_STREAM;
-    std::lock_guard lock(shared_->mutex);
+    BytesLock lock(*shared_);
     stat->cbSize.QuadPart = shared_->bytes.size();
     return S_OK;
   }
 
   HRESULT Clone(IStream** copy) override {
     if (!copy) return STG_E_INVALIDPOINTER;
+    shared_->shared.store(true, std::memory_order_release);
     *copy = new (std::nothrow) MemoryStream(shared_, position_);
     return *copy ? S_OK : E_OUTOFMEMORY;
   }

@@ -1,31 +1,32 @@
-// The framework's own classes: the class table and the class factory that creates
+// The framework's own classes: the class table and the class factories that create
 // their objects. None of them supports aggregation.
+//
+// Each class has one factory for the life of the process (a static object that counts no
+// references), so ObCreateInstance of a framework class allocates the object alone.
 #include "classes.h"
-#include "com_object.h"
 
 #include "obcore/obcore.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace obcore {
 namespace {
 
-struct ClassEntry {
-  const CLSID& clsid;
-  Creator create;
-};
-
-const ClassEntry kClasses[] = {
-    {CLSID_PointGeometry, CreatePoint},       {CLSID_EnvelopeGeometry, CreateEnvelope},
-    {CLSID_Vector3DGeometry, CreateVector3D}, {CLSID_RayGeometry, CreateRay},
-    {CLSID_PolylineGeometry, CreatePolyline}, {CLSID_ObjectArray, CreateObjectArray},
-    {CLSID_LongArray, CreateLongArray},       {CLSID_StringArray, CreateStringArray},
-    {CLSID_RgbColor, CreateRgbColor},         {CLSID_UidObject, CreateUidObject},
-    {CLSID_ObjectStream, CreateObjectStream},
-};
-
-class ClassFactory final : public ComObject<IClassFactory> {
+class ClassFactory final : public IClassFactory {
  public:
-  explicit ClassFactory(Creator create) : create_(create) {}
+  explicit constexpr ClassFactory(Creator create) : create_(create) {}
 
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!(iid == IID_IUnknown) && !(iid == IID_IClassFactory)) return E_NOINTERFACE;
+    *out = static_cast<IClassFactory*>(this);
+    return S_OK;
+  }
+  // Static: the counts are those of an object that is never deleted.
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -39,20 +40,53 @@ class ClassFactory final : public ComObject<IClassFactory> {
   Creator create_;
 };
 
-}  // namespace
+// Constant-initialised, so that objects can be made from any other static initialiser.
+constinit ClassFactory pointFactory(CreatePoint), envelopeFactory(CreateEnvelope),
+    vectorFactory(CreateVector3D), rayFactory(CreateRay), polylineFactory(CreatePolyline),
+    objectArrayFactory(CreateObjectArray), longArrayFactory(CreateLongArray),
+    stringArrayFactory(CreateStringArray), rgbColorFactory(CreateRgbColor),
+    uidObjectFactory(CreateUidObject), objectStreamFactory(CreateObjectStream);
 
-Creator FindCreator(REFCLSID clsid) {
+struct ClassEntry {
+  const CLSID& clsid;
+  ClassFactory& factory;
+};
+
+// The geometry classes first: they are made most often.
+const ClassEntry kClasses[] = {
+    {CLSID_PointGeometry, pointFactory},       {CLSID_EnvelopeGeometry, envelopeFactory},
+    {CLSID_Vector3DGeometry, vectorFactory},   {CLSID_RayGeometry, rayFactory},
+    {CLSID_PolylineGeometry, polylineFactory}, {CLSID_ObjectArray, objectArrayFactory},
+    {CLSID_LongArray, longArrayFactory},       {CLSID_StringArray, stringArrayFactory},
+    {CLSID_RgbColor, rgbColorFactory},         {CLSID_UidObject, uidObjectFactory},
+    {CLSID_ObjectStream, objectStreamFactory},
+};
+
+// The 16 bytes of a GUID as two words, compared at once.
+struct GuidWords {
+  uint64_t low, high;
+  explicit GuidWords(const GUID& g) {
+    static_assert(sizeof(GUID) == 2 * sizeof(uint64_t));
+    std::memcpy(this, &g, sizeof g);
+  }
+  bool operator==(const GuidWords&) const = default;
+};
+
+ClassFactory* FindFactory(REFCLSID clsid) {
+  const GuidWords wanted(clsid);
   for (const ClassEntry& entry : kClasses)
-    if (entry.clsid == clsid) return entry.create;
+    if (GuidWords(entry.clsid) == wanted) return &entry.factory;
   return nullptr;
 }
+
+}  // namespace
 
 }  // namespace obcore
 
 HRESULT ObGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  obcore::Creator create = obcore::FindCreator(clsid);
-  if (!create) return CLASS_E_CLASSNOTAVAILABLE;
-  return obcore::CreateObject<obcore::ClassFactory>(iid, out, create);
+  obcore::ClassFactory* factory = obcore::FindFactory(clsid);
+  if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
+  return factory->QueryInterface(iid, out);
 }
