@@ -188,14 +188,13 @@ HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   if (ortho) {
     ApplyOrthoProjection(sceneExtent, *origin);
   } else {
-    // Asking for the up direction recomputes one of length 0 first.
-    ComPtr<IGeoVector3D> up;
-    if (SUCCEEDED(Self()->GetUpDirection(up.put())) && up) {
-      double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
-      if (SUCCEEDED(Self()->ComputeClippingPlanes(sceneExtent, &nearPlane, &farPlane, &fovy,
-                                                  &aspect)))
-        LoadPerspective(nearPlane, farPlane, fovy, aspect);
-    }
+    // What asking for the up direction does to the camera: one of length 0 is recomputed
+    // first. The vector object it would hand out is not needed, so none is made.
+    if (upDirection_.Norm() == 0) Self()->UpdateUpDirection();
+    double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
+    if (SUCCEEDED(
+            Self()->ComputeClippingPlanes(sceneExtent, &nearPlane, &farPlane, &fovy, &aspect)))
+      LoadPerspective(nearPlane, farPlane, fovy, aspect);
   }
   ApplyViewport();
   return S_OK;
