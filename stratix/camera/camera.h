@@ -177,6 +177,10 @@ class Camera final : public Unknown,
   void RebuildWorkingExtent();
   void FitDisplayedExtent();
   void SetBaseExtentFromScene(IGeoEnvelope* extent);
+  // ComputeOrthoExtent's work: the base extent taken from the scene when there is none,
+  // the displayed extent fitted, and the view box it hands out (x and y of the displayed
+  // extent, depth 0 at the scene's top) with the ortho scale.
+  HRESULT OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view, double& pixelsPerUnit);
   // OpenGL set-up (camera_projection.cpp, camera_stereo.cpp, camera_gl_ortho.cpp).
   // The perspective (mono) or the stereo frustum on the loaded projection matrix.
   void LoadPerspective(double nearPlane, double farPlane, double fovy, double aspect);

@@ -3,7 +3,6 @@
 #include "camera/camera.h"
 
 #include "camera/camera_gl.h"
-#include "obcore/obcore.h"
 
 #include <GL/gl.h>
 
@@ -23,24 +22,22 @@ bool Drawable(const BoundingBox& b) {
 
 // Sets the viewport, then multiplies glOrtho of the view box (less the origin) and the
 // shift of the base extent's top to depth 0 onto the current matrix. Where there is no
-// box to show (no base extent, no envelope object, a degenerate box) the matrix is left
-// as it is.
+// box to show (no scene extent, no base extent, a degenerate box) the matrix is left as
+// it is.
 void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& origin) {
   LONG x = 0, y = 0, width = 1, height = 1;
   Self()->GetViewport(&x, &y, &width, &height);
   glViewport(x, y, width, height);
 
-  ComPtr<IGeoEnvelope> view;
-  if (FAILED(ObCreate(CLSID_EnvelopeGeometry, view))) return;
-  if (ComPtr<IGeoZAware> zAware = view.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
   // While the view follows the scene, the base extent is taken anew from it every frame.
   if (refreshBaseExtent_ && baseOrthoExtent_) baseOrthoExtent_.reset();
+  // The box ComputeOrthoExtent hands out, as numbers: the envelope it would fill is not
+  // needed to read them back.
+  BoundingBox b;
   double pixelsPerUnit = 0;
-  if (FAILED(Self()->ComputeOrthoExtent(sceneExtent, view.get(), &pixelsPerUnit))) return;
+  if (FAILED(OrthoViewBox(sceneExtent, b, pixelsPerUnit))) return;
   if (!baseOrthoExtent_) return;
 
-  BoundingBox b;
-  if (FAILED(ReadBoundingBox(view.get(), &b))) return;
   b.ZeroMissingHeights();
   b.xmin -= origin.X;
   b.xmax -= origin.X;

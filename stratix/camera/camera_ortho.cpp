@@ -82,9 +82,9 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   orthoExtentValid_ = VARIANT_TRUE;
 }
 
-HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* viewExtent,
-                                   double* pixelsPerUnit) {
-  if (!sceneExtent || !viewExtent || !pixelsPerUnit) return E_POINTER;
+HRESULT Camera::OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view,
+                             double& pixelsPerUnit) {
+  if (!sceneExtent) return E_POINTER;
   double s = orthoScale_;
   if (!baseOrthoExtent_) {
     ComPtr<IGeoEnvelope> copy;
@@ -94,7 +94,7 @@ HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* view
     baseOrthoExtent_ = std::move(copy);
     s = UpdateOrthoScale();
   }
-  *pixelsPerUnit = s;
+  pixelsPerUnit = s;
   FitDisplayedExtent();
 
   double zmin = 0, zmax = 0;
@@ -105,9 +105,20 @@ HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* view
   zmax = HeightOrZero(zmax);
   displayed_.zmin = zmin;
   displayed_.zmax = zmax;
-  viewExtent->PutZMin(0);
-  viewExtent->PutZMax(ortho_math::ViewBoxDepth(zmin, zmax));
-  viewExtent->PutCoords(displayed_.xmin, displayed_.ymin, displayed_.xmax, displayed_.ymax);
+  view = {displayed_.xmin, displayed_.ymin, 0,
+          displayed_.xmax, displayed_.ymax, ortho_math::ViewBoxDepth(zmin, zmax)};
+  return S_OK;
+}
+
+HRESULT Camera::ComputeOrthoExtent(IGeoEnvelope* sceneExtent, IGeoEnvelope* viewExtent,
+                                   double* pixelsPerUnit) {
+  if (!sceneExtent || !viewExtent || !pixelsPerUnit) return E_POINTER;
+  BoundingBox view;
+  const HRESULT hr = OrthoViewBox(sceneExtent, view, *pixelsPerUnit);
+  if (FAILED(hr)) return hr;
+  viewExtent->PutZMin(view.zmin);
+  viewExtent->PutZMax(view.zmax);
+  viewExtent->PutCoords(view.xmin, view.ymin, view.xmax, view.ymax);
   return S_OK;
 }
 
