@@ -250,6 +250,9 @@ class Camera final : public Unknown,
   BoundingBox displayed_;  // the displayed ortho extent
   bool refreshBaseExtent_ = true;
   WKSPointZ viewOffset_{0, 0, 0};
+  // What GetRay hands its rays' direction and origin in (made by the first GetRay).
+  ComPtr<IGeoVector3D> rayDirection_;
+  ComPtr<IGeoPoint> rayOrigin_;
 };
 
 }  // namespace stratix
