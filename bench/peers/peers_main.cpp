@@ -1,7 +1,10 @@
 // The side-by-side program: every workload of peers_*.cpp on one headless context, then a
 // table of each Stratix figure against its reference (bare GL/GLU, its own arithmetic,
 // VTK), with the target of each ratio. With --benchmark_repetitions the medians are used,
-// and +-% is the standard deviation of the repetitions over their mean.
+// and +-% is the standard deviation of the repetitions over their mean. The figures are
+// the benchmark thread's CPU time, which a machine busy with other work disturbs less
+// than the wall clock (every workload runs on that thread: the fixed-function matrix
+// calls are made by the driver in the calling thread).
 #include "peers_support.h"
 
 #include <benchmark/benchmark.h>
@@ -30,11 +33,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool aggregate = run.run_type == Run::RT_Aggregate;
       const bool median = aggregate && run.aggregate_name == "median";
       Figure& f = figures_[run.run_name.function_name];
-      if (aggregate && run.aggregate_name == "mean") f.mean = run.GetAdjustedRealTime();
-      if (aggregate && run.aggregate_name == "stddev") f.stddev = run.GetAdjustedRealTime();
+      if (aggregate && run.aggregate_name == "mean") f.mean = run.GetAdjustedCPUTime();
+      if (aggregate && run.aggregate_name == "stddev") f.stddev = run.GetAdjustedCPUTime();
       if (aggregate && !median) continue;
       if (f.median && !median) continue;
-      f.ns = run.GetAdjustedRealTime();
+      f.ns = run.GetAdjustedCPUTime();
       const auto a = run.counters.find("allocs_per_iter");
       f.allocations = a == run.counters.end() ? -1 : double(a->second);
       f.median = median;
@@ -43,7 +46,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nStratix against its references (real time per iteration, ns; %s)\n",
+    std::printf("\nStratix against its references (CPU time per iteration, ns; %s)\n",
                 anyMedian() ? "medians" : "single runs");
     std::printf("  %-34s %9s %6s %9s %6s  %-26s %7s  %s\n", "workload", "Stratix", "+-%",
                 "ref", "+-%", "reference", "ratio", "target");

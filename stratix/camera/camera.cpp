@@ -2,9 +2,20 @@
 #include "camera/camera.h"
 
 #include "camera/camera_math.h"
+#include "module/interface_table.h"
 #include "obcore/obcore.h"
 
+#include <atomic>
+
 namespace stratix {
+
+namespace {
+
+// The table of a camera's ICamera3: the same for every camera of this module, noted by
+// each one as it is made.
+std::atomic<const void*> camera3Table{nullptr};
+
+}  // namespace
 
 Camera::Camera(IUnknown* outer) : Unknown(outer) {
   upDirection_ = camera_math::EmptyPoint();
@@ -14,6 +25,15 @@ Camera::Camera(IUnknown* outer) : Unknown(outer) {
   // Without the envelope class the camera still works; only the ortho view lacks it.
   ObCreate(CLSID_EnvelopeGeometry, workingOrthoExtent_);
   ReadSettings();
+  // The class is final: its tables are complete from here on.
+  camera3Table.store(InterfaceTable(static_cast<ICamera3*>(this)), std::memory_order_relaxed);
+}
+
+Camera* Camera::FromInterface(IUnknown* object) {
+  const void* table = camera3Table.load(std::memory_order_relaxed);
+  if (!object || !table || InterfaceTable(object) != table) return nullptr;
+  Camera* camera = static_cast<Camera*>(static_cast<ICamera3*>(object));
+  return camera->Aggregated() ? nullptr : camera;
 }
 
 // The members release the working ortho extent first, then the base ortho extent.

@@ -147,6 +147,13 @@ class Camera final : public Unknown,
   HRESULT SupportsDocumentVersion(LONG documentVersion, VARIANT_BOOL* supported) override;
   HRESULT GetObjectForDocumentVersion(LONG documentVersion, IUnknown** standIn) override;
 
+  // The library's own camera behind an interface pointer, recognised without a query by
+  // the table of its ICamera3 (module/interface_table.h): the camera when `object` is a
+  // camera of this module reached through ICamera, ICamera2 or ICamera3 and not
+  // aggregated, otherwise null (ask it through QueryInterface then). The caller's
+  // reference keeps it alive.
+  static Camera* FromInterface(IUnknown* object);
+
   // Derived and configured values that no interface reports (for the library's tests).
   // The two depth-buffer settings as read from the registry at construction:
   double FarOverNearRatio() const { return farOverNearRatio_; }

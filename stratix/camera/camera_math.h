@@ -59,6 +59,9 @@ inline WKSPointZ EmptyPoint() {
 }
 
 inline double Length(const WKSPointZ& v) { return std::sqrt(Dot(v, v)); }
+// Length(v) == 0 (and v.Norm() == 0), without the square root: the root of a sum of
+// squares is 0 exactly when the sum is; NaN stays NaN either way.
+inline bool IsZeroLength(const WKSPointZ& v) { return Dot(v, v) == 0; }
 
 inline WKSPointZ Divided(const WKSPointZ& v, double s) { return {v.X / s, v.Y / s, v.Z / s}; }
 

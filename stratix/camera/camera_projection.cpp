@@ -190,7 +190,7 @@ HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   } else {
     // What asking for the up direction does to the camera: one of length 0 is recomputed
     // first. The vector object it would hand out is not needed, so none is made.
-    if (upDirection_.Norm() == 0) Self()->UpdateUpDirection();
+    if (camera_math::IsZeroLength(upDirection_)) Self()->UpdateUpDirection();
     double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
     if (SUCCEEDED(
             Self()->ComputeClippingPlanes(sceneExtent, &nearPlane, &farPlane, &fovy, &aspect)))

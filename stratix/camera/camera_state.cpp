@@ -76,7 +76,7 @@ HRESULT Camera::GetUpDirection(IGeoVector3D** up) {
                                       IID_IGeoVector3D, vector.put_void());
   if (FAILED(hr)) return hr;
   if (!vector) return E_FAIL;
-  if (upDirection_.Norm() == 0) Self()->UpdateUpDirection();
+  if (camera_math::IsZeroLength(upDirection_)) Self()->UpdateUpDirection();
   vector->PutComponents(upDirection_.X, upDirection_.Y, upDirection_.Z);
   *up = vector.detach();
   return S_OK;
@@ -126,7 +126,7 @@ HRESULT Camera::IsDefined(VARIANT_BOOL* defined) {
     return S_OK;
   }
   const bool isDefined = !observer_.IsEmpty() && !target_.IsEmpty() && !upDirection_.IsEmpty() &&
-                         upDirection_.Norm() != 0;
+                         !camera_math::IsZeroLength(upDirection_);
   if (defined) *defined = isDefined ? VARIANT_TRUE : VARIANT_FALSE;
   return isDefined ? S_OK : S_FALSE;
 }

@@ -68,6 +68,8 @@ class Unknown : public IZEPHRAInternalUnknown, public UnknownErrorBase {
   // The internal unknown as an IUnknown (what an aggregator holds; what IID_IUnknown
   // answers when not aggregated).
   IUnknown* InnerUnknown() { return &inner_; }
+  // Aggregated: every query goes to the outer unknown, which decides what it answers.
+  bool Aggregated() const { return outer_ != &inner_; }
   ULONG RefCount() const { return refs_.load(); }
 
   // The object behind an internal unknown handed out by InnerUnknown().

@@ -21,7 +21,7 @@ using Segment = KeyframeSegment<LayerKeyframe>;
 LONG InterpolatedTransparency(const Segment& segment) {
   const LONG p0 = segment.start->Transparency();
   if (segment.SameKeyframe()) return p0;
-  return keyframe_values::InterpolateTruncated(p0, segment.end->Transparency(), segment.fraction);
+  return keyframe_values::InterpolateTruncated(p0, segment.end->Transparency(), segment.Fraction());
 }
 
 // The point at segment.time: the stored point itself when next is this keyframe.
