@@ -27,23 +27,28 @@ struct SharedBytes {
   std::vector<BYTE> bytes;
 };
 
-// Holds the mutex of shared bytes for a scope; bytes that only one stream object reaches
-// are not locked (that object is used by one thread at a time).
-class BytesLock {
- public:
-  explicit BytesLock(SharedBytes& shared)
-      : mutex_(shared.shared.load(std::memory_order_acquire) ? &shared.mutex : nullptr) {
-    if (mutex_) mutex_->lock();
-  }
-  ~BytesLock() {
-    if (mutex_) mutex_->unlock();
-  }
-  BytesLock(const BytesLock&) = delete;
-  BytesLock& operator=(const BytesLock&) = delete;
+// Runs body on the bytes: under their mutex once they are shared, directly while only
+// one stream object reaches them (that object is used by one thread at a time).
+template <class Body>
+auto WithBytes(SharedBytes& shared, Body&& body) {
+  if (!shared.shared.load(std::memory_order_acquire)) return body(shared.bytes);
+  std::lock_guard lock(shared.mutex);
+  return body(shared.bytes);
+}
 
- private:
-  std::mutex* mutex_;
-};
+// Grows the bytes to size (new bytes zero); out of line, so that the reads and writes
+// within the bytes stay short.
+[[gnu::noinline]] HRESULT Grow(std::vector<BYTE>& bytes, uint64_t size) noexcept {
+  if (size > bytes.max_size()) return STG_E_MEDIUMFULL;
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return STG_E_MEDIUMFULL;
+  }
+  return S_OK;
+}
 
 class MemoryStream final : public ComObject<IStream> {
  public:
@@ -53,12 +58,13 @@ class MemoryStream final : public ComObject<IStream> {
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
     if (read) *read = 0;
     if (!buffer) return STG_E_INVALIDPOINTER;
-    BytesLock lock(*shared_);
-    const auto& bytes = shared_->bytes;
-    const ULONG n = position_ >= bytes.size()
-                        ? 0
-                        : ULONG(std::min<uint64_t>(size, bytes.size() - position_));
-    if (n) std::memcpy(buffer, bytes.data() + position_, n);
+    const ULONG n = WithBytes(*shared_, [&](const std::vector<BYTE>& bytes) noexcept {
+      const ULONG count = position_ >= bytes.size()
+                              ? 0
+                              : ULONG(std::min<uint64_t>(size, bytes.size() - position_));
+      if (count) std::memcpy(buffer, bytes.data() + position_, count);
+      return count;
+    });
     position_ += n;
     if (read) *read = n;
     return S_OK;
@@ -67,33 +73,32 @@ class MemoryStream final : public ComObject<IStream> {
   HRESULT Write(const void* buffer, ULONG size, ULONG* written) override {
     if (written) *written = 0;
     if (!buffer) return STG_E_INVALIDPOINTER;
-    BytesLock lock(*shared_);
-    auto& bytes = shared_->bytes;
     const uint64_t end = position_ + size;  // position_ < 2^63, so this cannot wrap
-    if (end > bytes.max_size()) return STG_E_MEDIUMFULL;
-    try {
-      if (end > bytes.size()) bytes.resize(end);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return STG_E_MEDIUMFULL;
-    }
-    if (size) std::memcpy(bytes.data() + position_, buffer, size);
+    const HRESULT hr = WithBytes(*shared_, [&](std::vector<BYTE>& bytes) noexcept {
+      if (end > bytes.size()) {
+        const HRESULT grown = Grow(bytes, end);
+        if (FAILED(grown)) return grown;
+      }
+      if (size) std::memcpy(bytes.data() + position_, buffer, size);
+      return S_OK;
+    });
+    if (FAILED(hr)) return hr;
     position_ = end;
     if (written) *written = size;
     return S_OK;
   }
 
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
-    int64_t base;
-    {
-      BytesLock lock(*shared_);
-      switch (origin) {
-        case STREAM_SEEK_SET: base = 0; break;
-        case STREAM_SEEK_CUR: base = int64_t(position_); break;
-        case STREAM_SEEK_END: base = int64_t(shared_->bytes.size()); break;
-        default: return STG_E_INVALIDFUNCTION;
-      }
+    int64_t base = 0;
+    switch (origin) {
+      case STREAM_SEEK_SET: break;
+      case STREAM_SEEK_CUR: base = int64_t(position_); break;
+      case STREAM_SEEK_END:
+        base = WithBytes(*shared_, [](const std::vector<BYTE>& bytes) noexcept {
+          return int64_t(bytes.size());
+        });
+        break;
+      default: return STG_E_INVALIDFUNCTION;
     }
     int64_t target;
     if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0)
@@ -104,16 +109,17 @@ class MemoryStream final : public ComObject<IStream> {
   }
 
   HRESULT SetSize(ULARGE_INTEGER newSize) override {
-    BytesLock lock(*shared_);
-    if (newSize.QuadPart > shared_->bytes.max_size()) return STG_E_MEDIUMFULL;
-    try {
-      shared_->bytes.resize(newSize.QuadPart);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return STG_E_MEDIUMFULL;
-    }
-    return S_OK;
+    return WithBytes(*shared_, [&](std::vector<BYTE>& bytes) noexcept {
+      if (newSize.QuadPart > bytes.max_size()) return STG_E_MEDIUMFULL;
+      try {
+        bytes.resize(newSize.QuadPart);
+      } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+      } catch (...) {
+        return STG_E_MEDIUMFULL;
+      }
+      return S_OK;
+    });
   }
 
   HRESULT CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read,
@@ -153,8 +159,9 @@ class MemoryStream final : public ComObject<IStream> {
     std::memset(stat, 0, sizeof *stat);
     stat->pwcsName = nullptr;  // a memory stream has no name
     stat->type = STGTY_STREAM;
-    BytesLock lock(*shared_);
-    stat->cbSize.QuadPart = shared_->bytes.size();
+    stat->cbSize.QuadPart = WithBytes(*shared_, [](const std::vector<BYTE>& bytes) noexcept {
+      return uint64_t(bytes.size());
+    });
     return S_OK;
   }
 
