@@ -58,6 +58,10 @@ ComPtr<IKeyframe> CameraKeyframe(double time, int i) {
   k->SetDoubleValue(4, (i % 7) - 3);
   k->SetDoubleValue(5, 400 + i % 100);
   k->SetDoubleValue(6, 40 + i % 20);
+  // A perspective keyframe has no ortho extent to interpolate: what capturing it from a
+  // camera leaves (the cut-down of the active flags), so that a frame does not ask the
+  // camera to take an extent it refuses.
+  k->SetPropertyActive(7, VARIANT_FALSE);
   return k;
 }
 

@@ -118,8 +118,9 @@ class Bookmark3D final : public KeyframeBase<Bookmark3D>,
   // The camera's ICamera3 (its own, borrowed, for the library's camera; else queried into
   // held); E_INVALIDARG when it has none.
   static HRESULT TargetCamera3(const Target& target, ComPtr<ICamera3>& held, ICamera3*& camera3);
-  // The point and envelope that carry interpolated values into the camera, which reads
-  // them and keeps nothing: made by the first Interpolate that needs one, then refilled.
+  // The point and envelope that carry interpolated values into a camera other than the
+  // library's own (which takes the values themselves); the camera reads them and keeps
+  // nothing: made by the first Interpolate that needs one, then refilled.
   HRESULT CarrierPoint(const WKSPointZ& p, IGeoPoint*& point);
   HRESULT CarrierEnvelope(const BoundingBox& extent, IGeoEnvelope*& envelope);
 

@@ -144,18 +144,29 @@ HRESULT Bookmark3D::InterpolateProperty(Target& target, const Segment& segment) 
   switch (segment.property) {
     case kTargetProperty: {
       const WKSPointZ p = InterpolateTarget(segment);
+      const WKSPointZ value{p.X, p.Y, p.Z * ve};
+      // The library's own camera takes the values SetTarget would read from the point.
+      if (target.own) {
+        target.own->SetTargetAt(value);
+        return S_OK;
+      }
       IGeoPoint* point = nullptr;
-      hr = CarrierPoint({p.X, p.Y, p.Z * ve}, point);
+      hr = CarrierPoint(value, point);
       if (FAILED(hr)) return hr;
       camera->SetTarget(point);
       return S_OK;
     }
     case kOrthoProperty: {
+      const BoundingBox box = ScaleZ(InterpolateOrtho(segment), ve);
+      if (target.own) {
+        target.own->SetOrthoExtentTo(box);
+        return S_OK;
+      }
       ComPtr<ICamera3> held;
       ICamera3* camera3 = nullptr;
       IGeoEnvelope* extent = nullptr;
       hr = TargetCamera3(target, held, camera3);
-      if (SUCCEEDED(hr)) hr = CarrierEnvelope(ScaleZ(InterpolateOrtho(segment), ve), extent);
+      if (SUCCEEDED(hr)) hr = CarrierEnvelope(box, extent);
       if (FAILED(hr)) return hr;
       camera3->SetOrthoExtent(extent);
       return S_OK;

@@ -11,9 +11,11 @@ namespace stratix {
 
 namespace {
 
-// The table of a camera's ICamera3: the same for every camera of this module, noted by
-// each one as it is made.
+// The tables of a camera's ICamera3, of its object base and of the inner unknown every
+// object of this module has: the same for every camera, noted by each one as it is made.
 std::atomic<const void*> camera3Table{nullptr};
+std::atomic<const void*> cameraTable{nullptr};
+std::atomic<const void*> innerUnknownTable{nullptr};
 
 }  // namespace
 
@@ -27,13 +29,25 @@ Camera::Camera(IUnknown* outer) : Unknown(outer) {
   ReadSettings();
   // The class is final: its tables are complete from here on.
   camera3Table.store(InterfaceTable(static_cast<ICamera3*>(this)), std::memory_order_relaxed);
+  cameraTable.store(InterfaceTable(static_cast<Unknown*>(this)), std::memory_order_relaxed);
+  innerUnknownTable.store(InterfaceTable(InnerUnknown()), std::memory_order_relaxed);
 }
 
+// A camera is met through ICamera3 (which ICamera and ICamera2 share) or through its
+// IUnknown identity, the inner unknown that holders of an object keep.
 Camera* Camera::FromInterface(IUnknown* object) {
-  const void* table = camera3Table.load(std::memory_order_relaxed);
-  if (!object || !table || InterfaceTable(object) != table) return nullptr;
-  Camera* camera = static_cast<Camera*>(static_cast<ICamera3*>(object));
-  return camera->Aggregated() ? nullptr : camera;
+  if (!object) return nullptr;
+  const void* table = InterfaceTable(object);
+  if (!table) return nullptr;
+  Camera* camera = nullptr;
+  if (table == camera3Table.load(std::memory_order_relaxed)) {
+    camera = static_cast<Camera*>(static_cast<ICamera3*>(object));
+  } else if (table == innerUnknownTable.load(std::memory_order_relaxed)) {
+    Unknown* owner = Unknown::FromInner(object);
+    if (InterfaceTable(owner) == cameraTable.load(std::memory_order_relaxed))
+      camera = static_cast<Camera*>(owner);
+  }
+  return camera && !camera->Aggregated() ? camera : nullptr;
 }
 
 // The members release the working ortho extent first, then the base ortho extent.

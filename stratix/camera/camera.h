@@ -148,11 +148,17 @@ class Camera final : public Unknown,
   HRESULT GetObjectForDocumentVersion(LONG documentVersion, IUnknown** standIn) override;
 
   // The library's own camera behind an interface pointer, recognised without a query by
-  // the table of its ICamera3 (module/interface_table.h): the camera when `object` is a
-  // camera of this module reached through ICamera, ICamera2 or ICamera3 and not
-  // aggregated, otherwise null (ask it through QueryInterface then). The caller's
+  // its interface tables (module/interface_table.h): the camera when `object` is a camera
+  // of this module reached through ICamera, ICamera2, ICamera3 or its IUnknown identity
+  // and not aggregated, otherwise null (ask it through QueryInterface then). The caller's
   // reference keeps it alive.
   static Camera* FromInterface(IUnknown* object);
+  // SetObserver, SetTarget and SetOrthoExtent on values already read (x and y from
+  // QueryCoords, z from GetZ; an envelope's six bounds), as the library's keyframes hand
+  // them to its own camera. The ortho view takes x and y of an observer or target.
+  void SetObserverAt(const WKSPointZ& observer);
+  void SetTargetAt(const WKSPointZ& target);
+  HRESULT SetOrthoExtentTo(const BoundingBox& extent);
 
   // Derived and configured values that no interface reports (for the library's tests).
   // The two depth-buffer settings as read from the registry at construction:

@@ -147,6 +147,10 @@ HRESULT Camera::SetOrthoExtent(IGeoEnvelope* extent) {
   BoundingBox box;
   const HRESULT hr = ReadBoundingBox(extent, &box);
   if (FAILED(hr)) return hr;
+  return SetOrthoExtentTo(box);
+}
+
+HRESULT Camera::SetOrthoExtentTo(const BoundingBox& box) {
   const double width = box.xmax - box.xmin;
   if (!ortho_math::IsFiniteInPlan(box))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetOrthoExtent", "extent is not finite",

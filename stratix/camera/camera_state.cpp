@@ -38,34 +38,45 @@ HRESULT Camera::GetTarget(IGeoPoint** target) {
   return NewPointAt(IsOrtho() ? orthoCentre_ : target_, target);
 }
 
+// In the ortho view only x and y are read: the point's z is not asked for.
 HRESULT Camera::SetObserver(IGeoPoint* observer) {
   if (!observer) return Refuse(E_POINTER, kCameraCalls, "SetObserver", "observer is null");
-  if (IsOrtho()) {
-    double x = 0, y = 0;
-    const HRESULT hr = observer->QueryCoords(&x, &y);
-    if (FAILED(hr)) return hr;
-    // Without a centre yet there is nothing to measure a pan against.
-    if (!orthoCentre_.IsEmpty()) {
-      orthoPanX_ += x - orthoCentre_.X;
-      orthoPanY_ += y - orthoCentre_.Y;
-    }
-    orthoCentre_ = {x, y, 0};
-    RebuildWorkingExtent();
-  } else {
-    const HRESULT hr = ReadPointZ(observer, &observer_);
-    if (FAILED(hr)) return hr;
-  }
-  viewingDistance_ = camera_math::Length(target_ - observer_);
+  WKSPointZ p{0, 0, 0};
+  const HRESULT hr = IsOrtho() ? observer->QueryCoords(&p.X, &p.Y) : ReadPointZ(observer, &p);
+  if (FAILED(hr)) return hr;
+  SetObserverAt(p);
   return S_OK;
 }
 
 HRESULT Camera::SetTarget(IGeoPoint* target) {
   if (!target) return Refuse(E_POINTER, kCameraCalls, "SetTarget", "target is null");
   if (IsOrtho()) return Self()->SetObserver(target);
-  const HRESULT hr = ReadPointZ(target, &target_);
+  WKSPointZ p;
+  const HRESULT hr = ReadPointZ(target, &p);
   if (FAILED(hr)) return hr;
-  viewingDistance_ = camera_math::Length(target_ - observer_);
+  SetTargetAt(p);
   return S_OK;
+}
+
+void Camera::SetObserverAt(const WKSPointZ& p) {
+  if (IsOrtho()) {
+    // Without a centre yet there is nothing to measure a pan against.
+    if (!orthoCentre_.IsEmpty()) {
+      orthoPanX_ += p.X - orthoCentre_.X;
+      orthoPanY_ += p.Y - orthoCentre_.Y;
+    }
+    orthoCentre_ = {p.X, p.Y, 0};
+    RebuildWorkingExtent();
+  } else {
+    observer_ = p;
+  }
+  viewingDistance_ = camera_math::Length(target_ - observer_);
+}
+
+void Camera::SetTargetAt(const WKSPointZ& p) {
+  if (IsOrtho()) return SetObserverAt(p);
+  target_ = p;
+  viewingDistance_ = camera_math::Length(target_ - observer_);
 }
 
 HRESULT Camera::GetUpDirection(IGeoVector3D** up) {

@@ -29,16 +29,6 @@ WKSPointZ Handle(bool noNeighbour, const WKSPointZ& direction, const WKSPointZ& 
 using PointMath = WKSPointZ (*)(const WKSPointZ& p0, const WKSPointZ& p1, double t0, double t1,
                                 double t);
 
-WKSPointZ RotationLinear(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
-  return {InterpolateAngle(a.X, b.X, t0, t1, t), InterpolateAngle(a.Y, b.Y, t0, t1, t),
-          InterpolateAngle(a.Z, b.Z, t0, t1, t)};
-}
-
-WKSPointZ RotationEase(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
-  return {EaseAngle(a.X, b.X, t0, t1, t), EaseAngle(a.Y, b.Y, t0, t1, t),
-          EaseAngle(a.Z, b.Z, t0, t1, t)};
-}
-
 WKSPointZ PointLinear(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
   return InterpolateLinear(a, b, t0, t1, t);
 }
@@ -122,6 +112,17 @@ WKSPointZ BezierPoint(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPoint
           Cubic(p0.Z, c1.Z, c2.Z, p1.Z, s)};
 }
 
+WKSPointZ InterpolateRotation(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1,
+                              double t) {
+  return {InterpolateAngle(a.X, b.X, t0, t1, t), InterpolateAngle(a.Y, b.Y, t0, t1, t),
+          InterpolateAngle(a.Z, b.Z, t0, t1, t)};
+}
+
+WKSPointZ EaseRotation(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
+  return {EaseAngle(a.X, b.X, t0, t1, t), EaseAngle(a.Y, b.Y, t0, t1, t),
+          EaseAngle(a.Z, b.Z, t0, t1, t)};
+}
+
 HRESULT ReadPoint(IGeoPoint* point, WKSPointZ& out) {
   if (!point) return E_INVALIDARG;
   HRESULT hr = point->QueryCoords(&out.X, &out.Y);
@@ -147,7 +148,7 @@ HRESULT InterpolatePointLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1,
 
 HRESULT InterpolateRotationLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1, double t,
                                   ComPtr<IGeoPoint>& out) {
-  return TwoPointHelper(&RotationLinear, a, b, t0, t1, t, out);
+  return TwoPointHelper(&InterpolateRotation, a, b, t0, t1, t, out);
 }
 
 HRESULT InterpolatePointSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1, IGeoPoint* next,
@@ -167,7 +168,7 @@ HRESULT InterpolateRotationSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1,
   WKSPointZ p[4];
   const HRESULT hr = ReadPoints({prev, p0, p1, next}, p);
   if (FAILED(hr)) return hr;
-  return MakePoint(RotationEase(p[1], p[2], t0, t1, t), out);
+  return MakePoint(EaseRotation(p[1], p[2], t0, t1, t), out);
 }
 
 }  // namespace stratix

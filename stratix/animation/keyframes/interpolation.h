@@ -54,6 +54,11 @@ WKSPointZ BezierPoint(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPoint
                       const WKSPointZ& next, bool noPrevious, bool noNext, double t0, double t1,
                       double t);
 
+// Three rotation angles (degrees), each separately: InterpolateAngle, or EaseAngle.
+WKSPointZ InterpolateRotation(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1,
+                              double t);
+WKSPointZ EaseRotation(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t);
+
 // ---- On point objects ------------------------------------------------------------------
 // The point helpers read their arguments with QueryCoords and GetZ and hand back a new
 // PointGeometry (not z-aware) with one reference in `out`. Null point argument:
