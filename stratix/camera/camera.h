@@ -217,7 +217,14 @@ class Camera final : public Unknown,
   // point's failure is returned), and the sphere test of the visibility queries
   // (distance: from the eye to the sphere's surface, 0 inside).
   static bool ToPixel(double coordinate, LONG* pixel);
-  static HRESULT ReadPointZ(IGeoPoint* point, WKSPointZ* p);
+  static HRESULT ReadPointZ(IGeoPoint* point, WKSPointZ* p) {
+    double x = 0, y = 0, z = 0;
+    HRESULT hr = point->QueryCoords(&x, &y);
+    if (SUCCEEDED(hr)) hr = point->GetZ(&z);
+    if (FAILED(hr)) return hr;
+    *p = {x, y, z};
+    return S_OK;
+  }
   bool SphereInView(const WKSPointZ& centre, double radius, double* distance);
 
   // Fields, in this order (the camera's own state; see the class comment).

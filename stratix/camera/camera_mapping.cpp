@@ -48,15 +48,6 @@ bool Camera::ToPixel(double coordinate, LONG* pixel) {
   return true;
 }
 
-HRESULT Camera::ReadPointZ(IGeoPoint* point, WKSPointZ* p) {
-  double x = 0, y = 0, z = 0;
-  HRESULT hr = point->QueryCoords(&x, &y);
-  if (SUCCEEDED(hr)) hr = point->GetZ(&z);
-  if (FAILED(hr)) return hr;
-  *p = {x, y, z};
-  return S_OK;
-}
-
 // Inside the sphere: visible at distance 0. A sphere too small for its distance: not
 // visible. Otherwise visible when the angle between the line of sight and the direction
 // to the centre is at most the sphere's angular radius plus half the diagonal field of

@@ -178,9 +178,7 @@ HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
 
 HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   if (IsNullOrEmpty(sceneExtent)) return S_OK;
-  LONG type = CameraProjectionPerspective;
-  Self()->GetProjectionType(&type);
-  const bool ortho = type == CameraProjectionOrtho;
+  const bool ortho = IsOrtho();  // what GetProjectionType reports
   if (ortho && !UsableOrigin(origin))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetupProjection", "origin is null or not finite");
   glMatrixMode(GL_PROJECTION);

@@ -67,16 +67,18 @@ void Camera::SetObserverAt(const WKSPointZ& p) {
     }
     orthoCentre_ = {p.X, p.Y, 0};
     RebuildWorkingExtent();
-  } else {
-    observer_ = p;
+    viewingDistance_ = camera_math::Length(target_ - observer_);
+    return;
   }
-  viewingDistance_ = camera_math::Length(target_ - observer_);
+  // Measured from the value given rather than from the field just written.
+  viewingDistance_ = camera_math::Length(target_ - p);
+  observer_ = p;
 }
 
 void Camera::SetTargetAt(const WKSPointZ& p) {
   if (IsOrtho()) return SetObserverAt(p);
+  viewingDistance_ = camera_math::Length(p - observer_);
   target_ = p;
-  viewingDistance_ = camera_math::Length(target_ - observer_);
 }
 
 HRESULT Camera::GetUpDirection(IGeoVector3D** up) {
