@@ -186,14 +186,22 @@ class Camera final : public Unknown,
   // The default view of a sphere of radius r about the target (camera_framing.cpp).
   void FrameTarget(double r);
   // Ortho view helpers (camera_ortho.cpp).
-  double UpdateOrthoScale();
+  // rebuilt (when given) tells whether W was rebuilt (and D fitted to it).
+  double UpdateOrthoScale(bool* rebuilt = nullptr);
   void RebuildWorkingExtent();
   void FitDisplayedExtent();
   void SetBaseExtentFromScene(IGeoEnvelope* extent);
-  // ComputeOrthoExtent's work: the base extent taken from the scene when there is none,
-  // the displayed extent fitted, and the view box it hands out (x and y of the displayed
-  // extent, depth 0 at the scene's top) with the ortho scale.
-  HRESULT OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view, double& pixelsPerUnit);
+  // ComputeOrthoExtent's work: the base extent taken from the scene when there is none
+  // (or, with baseRefreshed, measured again after it was refilled), the displayed extent
+  // fitted, and the view box it hands out (x and y of the displayed extent, depth 0 at
+  // the scene's top) with the ortho scale.
+  HRESULT OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view, double& pixelsPerUnit,
+                       bool baseRefreshed = false);
+  // The base extent taken anew from the scene without a new object: where both are of
+  // the framework's envelope class (the working extent's, recognised by the interface
+  // table, module/interface_table.h) the scene's CopyTo gives the base extent exactly the
+  // bounds and z-awareness a GetCopy would. False (nothing done) otherwise.
+  bool RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent);
   // OpenGL set-up (camera_projection.cpp, camera_stereo.cpp, camera_gl_ortho.cpp).
   // The perspective (mono) or the stereo frustum on the loaded projection matrix.
   void LoadPerspective(double nearPlane, double farPlane, double fovy, double aspect);

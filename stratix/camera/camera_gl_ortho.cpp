@@ -29,13 +29,19 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   Self()->GetViewport(&x, &y, &width, &height);
   glViewport(x, y, width, height);
 
-  // While the view follows the scene, the base extent is taken anew from it every frame.
-  if (refreshBaseExtent_ && baseOrthoExtent_) baseOrthoExtent_.reset();
+  // While the view follows the scene, the base extent is taken anew from it every frame:
+  // released, to be copied from the scene again, or refilled where both are framework
+  // envelopes.
+  bool refreshed = false;
+  if (refreshBaseExtent_ && baseOrthoExtent_) {
+    refreshed = RefreshBaseExtentInPlace(sceneExtent);
+    if (!refreshed) baseOrthoExtent_.reset();
+  }
   // The box ComputeOrthoExtent hands out, as numbers: the envelope it would fill is not
   // needed to read them back.
   BoundingBox b;
   double pixelsPerUnit = 0;
-  if (FAILED(OrthoViewBox(sceneExtent, b, pixelsPerUnit))) return;
+  if (FAILED(OrthoViewBox(sceneExtent, b, pixelsPerUnit, refreshed))) return;
   if (!baseOrthoExtent_) return;
 
   b.ZeroMissingHeights();

@@ -6,6 +6,7 @@
 
 #include "obcore/obcore.h"
 #include "camera/ortho_math.h"
+#include "module/interface_table.h"
 
 #include <cmath>
 #include <limits>
@@ -14,9 +15,11 @@ namespace stratix {
 
 // s for the current state, stored and returned: W rebuilt and measured against the
 // viewport when a non-empty base extent exists, else 1.
-double Camera::UpdateOrthoScale() {
+double Camera::UpdateOrthoScale(bool* rebuilt) {
   double s = 1.0;
-  if (!IsNullOrEmpty(baseOrthoExtent_.get())) {
+  const bool rebuild = !IsNullOrEmpty(baseOrthoExtent_.get());
+  if (rebuilt) *rebuilt = rebuild;
+  if (rebuild) {
     RebuildWorkingExtent();
     double width = std::numeric_limits<double>::quiet_NaN();
     double height = width;
@@ -82,20 +85,34 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   orthoExtentValid_ = VARIANT_TRUE;
 }
 
+bool Camera::RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent) {
+  if (!sceneExtent || !baseOrthoExtent_ || !workingOrthoExtent_) return false;
+  const void* framework = InterfaceTable(workingOrthoExtent_.get());
+  if (InterfaceTable(sceneExtent) != framework ||
+      InterfaceTable(baseOrthoExtent_.get()) != framework)
+    return false;
+  return SUCCEEDED(sceneExtent->CopyTo(baseOrthoExtent_.get()));
+}
+
 HRESULT Camera::OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view,
-                             double& pixelsPerUnit) {
+                             double& pixelsPerUnit, bool baseRefreshed) {
   if (!sceneExtent) return E_POINTER;
   double s = orthoScale_;
-  if (!baseOrthoExtent_) {
-    ComPtr<IGeoEnvelope> copy;
-    const HRESULT hr = sceneExtent->GetCopy(copy.put());
-    if (FAILED(hr)) return hr;
-    if (!copy) return E_FAIL;
-    baseOrthoExtent_ = std::move(copy);
-    s = UpdateOrthoScale();
+  bool fitted = false;
+  if (!baseOrthoExtent_ || baseRefreshed) {
+    if (!baseOrthoExtent_) {
+      ComPtr<IGeoEnvelope> copy;
+      const HRESULT hr = sceneExtent->GetCopy(copy.put());
+      if (FAILED(hr)) return hr;
+      if (!copy) return E_FAIL;
+      baseOrthoExtent_ = std::move(copy);
+    }
+    // Where updating the scale rebuilt W it fitted D to it as well: fitting again would
+    // give D the same values.
+    s = UpdateOrthoScale(&fitted);
   }
+  if (!fitted) FitDisplayedExtent();
   pixelsPerUnit = s;
-  FitDisplayedExtent();
 
   double zmin = 0, zmax = 0;
   HRESULT hr = sceneExtent->GetZMin(&zmin);
