@@ -184,19 +184,32 @@ void BM_OrthoFrame_Stratix(benchmark::State& state) {
 BENCHMARK(BM_OrthoFrame_Stratix);
 
 // The calls the camera makes (it sets the viewport before glOrtho and again at the end of
-// the projection), with the view box: the scene's rectangle widened to the viewport's aspect, depth measured
-// down from the scene's top.
-BoundingBox OrthoBox() {
-  BoundingBox box = stratix::ortho_math::FitToViewport(kScene, kWidth, kHeight);
+// the projection), with the view box the camera shows, computed by hand: the scene's
+// rectangle zoomed about its centre and moved by the pan (zoom 1 and no pan here, as the
+// camera has them), widened to the viewport's aspect, depth measured down from the
+// scene's top.
+struct OrthoView {
+  double zoom = 1, panX = 0, panY = 0;
+};
+
+BoundingBox OrthoBox(const OrthoView& view) {
+  const double cx = (kScene.xmin + kScene.xmax) / 2, cy = (kScene.ymin + kScene.ymax) / 2;
+  const double hw = (kScene.xmax - kScene.xmin) / 2 * view.zoom;
+  const double hh = (kScene.ymax - kScene.ymin) / 2 * view.zoom;
+  const BoundingBox zoomed{cx - hw + view.panX, cy - hh + view.panY, 0,
+                           cx + hw + view.panX, cy + hh + view.panY, 0};
+  BoundingBox box = stratix::ortho_math::FitToViewport(zoomed, kWidth, kHeight);
   box.zmin = 0;
   box.zmax = stratix::ortho_math::ViewBoxDepth(kScene.zmin, kScene.zmax);
   return box;
 }
 
 void BM_OrthoFrame_BareGl(benchmark::State& state) {
+  OrthoView view;
+  benchmark::DoNotOptimize(view);
   bench::AllocationsPerIteration allocations;
   for (auto _ : state) {
-    const BoundingBox b = OrthoBox();
+    const BoundingBox b = OrthoBox(view);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glViewport(0, 0, kWidth, kHeight);
@@ -212,9 +225,11 @@ void BM_OrthoFrame_BareGl(benchmark::State& state) {
 BENCHMARK(BM_OrthoFrame_BareGl);
 
 void BM_OrthoFrame_Glm(benchmark::State& state) {
+  OrthoView view;
+  benchmark::DoNotOptimize(view);
   bench::AllocationsPerIteration allocations;
   for (auto _ : state) {
-    const BoundingBox b = OrthoBox();
+    const BoundingBox b = OrthoBox(view);
     const glm::dmat4 projection =
         glm::translate(glm::ortho(b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax),
                        glm::dvec3(0, 0, -kScene.zmax));

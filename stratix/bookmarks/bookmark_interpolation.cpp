@@ -68,22 +68,21 @@ BoundingBox InterpolateOrtho(const Segment& segment) {
 HRESULT Bookmark3D::OpenTarget(IHostScene*, IUnknown* object, Target& target) {
   target.own = Camera::FromInterface(object);
   if (target.own) {
+    // IsDefined and GetVerticalExaggeration of the library's camera, read directly.
+    if (!target.own->Defined()) return S_FALSE;
     target.camera = static_cast<ICamera3*>(target.own);
-  } else {
-    target.held = com_query<ICamera>(object);
-    target.camera = target.held.get();
+    target.ve = target.own->VerticalExaggeration();
+    return S_OK;
   }
+  target.held = com_query<ICamera>(object);
+  target.camera = target.held.get();
   if (!target.camera)
     return Refuse(E_INVALIDARG, kBookmarkKeyframeCalls, "Interpolate", "object is not a camera");
   VARIANT_BOOL defined = VARIANT_FALSE;
   const HRESULT hr = target.camera->IsDefined(&defined);
   if (FAILED(hr)) return hr;
   if (!defined) return S_FALSE;
-  if (!target.own) {
-    target.ve = CameraVerticalExaggeration(target.camera);
-  } else if (FAILED(target.own->GetVerticalExaggeration(&target.ve))) {
-    target.ve = 1.0;
-  }
+  target.ve = CameraVerticalExaggeration(target.camera);
   return S_OK;
 }
 
@@ -172,7 +171,10 @@ HRESULT Bookmark3D::InterpolateProperty(Target& target, const Segment& segment) 
       return S_OK;
     }
     default:
-      WriteDoubleProperty(camera, segment.property, InterpolateDouble(segment), ve);
+      if (target.own)
+        WriteDoubleProperty(target.own, segment.property, InterpolateDouble(segment), ve);
+      else
+        WriteDoubleProperty(camera, segment.property, InterpolateDouble(segment), ve);
       return S_OK;
   }
 }

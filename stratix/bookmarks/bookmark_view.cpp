@@ -118,15 +118,4 @@ VARIANT BorrowedObject(IUnknown* object) {
   return v;
 }
 
-void WriteDoubleProperty(ICamera* camera, LONG property, double value, double ve) {
-  switch (property) {
-    case kAzimuthProperty: camera->SetAzimuth(value); break;
-    case kInclinationProperty: camera->SetInclination(CameraInclination(value, ve)); break;
-    case kRollProperty: camera->SetRollAngle(value); break;
-    case kDistanceProperty: camera->SetViewingDistance(value); break;
-    case kViewAngleProperty: camera->SetViewFieldAngle(value); break;
-    default: break;
-  }
-}
-
 }  // namespace stratix::bookmark

@@ -77,7 +77,18 @@ HRESULT Camera3Of(ICamera* camera, ComPtr<ICamera3>& camera3);
 // A VARIANT of type VT_UNKNOWN that lends `object` to a call (holds no reference).
 VARIANT BorrowedObject(IUnknown* object);
 // Writes a double property (kAzimuthProperty..kViewAngleProperty) into the camera in its
-// camera form (inclination with VE put back); any other property is ignored.
-void WriteDoubleProperty(ICamera* camera, LONG property, double value, double ve);
+// camera form (inclination with VE put back); any other property is ignored. Camera is
+// ICamera, or the library's own camera class, whose operations are then called directly.
+template <class Camera>
+void WriteDoubleProperty(Camera* camera, LONG property, double value, double ve) {
+  switch (property) {
+    case kAzimuthProperty: camera->SetAzimuth(value); break;
+    case kInclinationProperty: camera->SetInclination(CameraInclination(value, ve)); break;
+    case kRollProperty: camera->SetRollAngle(value); break;
+    case kDistanceProperty: camera->SetViewingDistance(value); break;
+    case kViewAngleProperty: camera->SetViewFieldAngle(value); break;
+    default: break;
+  }
+}
 
 }  // namespace stratix::bookmark

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/com.h"
+#include "camera/camera_math.h"
 #include "camera/camera_settings.h"
 #include "stratix/host/bounding_box.h"
 #include "stratix/host/geometry.h"
@@ -159,6 +160,13 @@ class Camera final : public Unknown,
   void SetObserverAt(const WKSPointZ& observer);
   void SetTargetAt(const WKSPointZ& target);
   HRESULT SetOrthoExtentTo(const BoundingBox& extent);
+  // What IsDefined and GetVerticalExaggeration answer, for the library's keyframes.
+  bool Defined() const {
+    if (IsOrtho()) return orthoExtentValid_ != VARIANT_FALSE;
+    return !observer_.IsEmpty() && !target_.IsEmpty() && !upDirection_.IsEmpty() &&
+           !camera_math::IsZeroLength(upDirection_);
+  }
+  double VerticalExaggeration() const { return verticalExaggeration_; }
 
   // Derived and configured values that no interface reports (for the library's tests).
   // The two depth-buffer settings as read from the registry at construction:
@@ -186,10 +194,12 @@ class Camera final : public Unknown,
   // The default view of a sphere of radius r about the target (camera_framing.cpp).
   void FrameTarget(double r);
   // Ortho view helpers (camera_ortho.cpp).
-  // rebuilt (when given) tells whether W was rebuilt (and D fitted to it).
-  double UpdateOrthoScale(bool* rebuilt = nullptr);
+  // rebuilt (when given) tells whether W was rebuilt (and D fitted to it); baseNotEmpty
+  // tells that B is known not to be empty, so it need not be asked.
+  double UpdateOrthoScale(bool* rebuilt = nullptr, bool baseNotEmpty = false);
   void RebuildWorkingExtent();
   void FitDisplayedExtent();
+  void FitDisplayedExtentTo(const BoundingBox& working);  // W's bounds as read
   void SetBaseExtentFromScene(IGeoEnvelope* extent);
   // ComputeOrthoExtent's work: the base extent taken from the scene when there is none
   // (or, with baseRefreshed, measured again after it was refilled), the displayed extent
@@ -197,10 +207,11 @@ class Camera final : public Unknown,
   // the scene's top) with the ortho scale.
   HRESULT OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view, double& pixelsPerUnit,
                        bool baseRefreshed = false);
-  // The base extent taken anew from the scene without a new object: where both are of
-  // the framework's envelope class (the working extent's, recognised by the interface
-  // table, module/interface_table.h) the scene's CopyTo gives the base extent exactly the
-  // bounds and z-awareness a GetCopy would. False (nothing done) otherwise.
+  // The base extent taken anew from a scene extent that is not empty, without a new
+  // object: where both are of the framework's envelope class (the working extent's,
+  // recognised by the interface table, module/interface_table.h) the scene's CopyTo
+  // gives the base extent exactly the bounds and z-awareness a GetCopy would. False
+  // (nothing done) otherwise.
   bool RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent);
   // OpenGL set-up (camera_projection.cpp, camera_stereo.cpp, camera_gl_ortho.cpp).
   // The perspective (mono) or the stereo frustum on the loaded projection matrix.

@@ -25,9 +25,7 @@ bool Drawable(const BoundingBox& b) {
 // box to show (no scene extent, no base extent, a degenerate box) the matrix is left as
 // it is.
 void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& origin) {
-  LONG x = 0, y = 0, width = 1, height = 1;
-  Self()->GetViewport(&x, &y, &width, &height);
-  glViewport(x, y, width, height);
+  glViewport(viewportX_, viewportY_, viewportWidth_, viewportHeight_);  // what GetViewport reads
 
   // While the view follows the scene, the base extent is taken anew from it every frame:
   // released, to be copied from the scene again, or refilled where both are framework
@@ -51,9 +49,12 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   b.ymax -= origin.Y;
   b.zmin -= origin.Z;
   b.zmax -= origin.Z;
-  double top = 0;
-  baseOrthoExtent_->GetZMax(&top);
-  top = HeightOrZero(top);  // a scene without heights lies at z = 0
+  // B's top; a base extent refilled from the scene has the scene's, read just now.
+  double top = displayed_.zmax;
+  if (!refreshed) {
+    baseOrthoExtent_->GetZMax(&top);
+    top = HeightOrZero(top);  // a scene without heights lies at z = 0
+  }
   if (!Drawable(b) || !std::isfinite(top)) return;
   glOrtho(b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax);
   glTranslated(0, 0, -top);

@@ -15,9 +15,9 @@ namespace stratix {
 
 // s for the current state, stored and returned: W rebuilt and measured against the
 // viewport when a non-empty base extent exists, else 1.
-double Camera::UpdateOrthoScale(bool* rebuilt) {
+double Camera::UpdateOrthoScale(bool* rebuilt, bool baseNotEmpty) {
   double s = 1.0;
-  const bool rebuild = !IsNullOrEmpty(baseOrthoExtent_.get());
+  const bool rebuild = baseOrthoExtent_ && (baseNotEmpty || !IsNullOrEmpty(baseOrthoExtent_.get()));
   if (rebuilt) *rebuilt = rebuild;
   if (rebuild) {
     RebuildWorkingExtent();
@@ -40,9 +40,10 @@ void Camera::RebuildWorkingExtent() {
   workingOrthoExtent_->Expand(orthoZoom_, orthoZoom_, VARIANT_TRUE);
   workingOrthoExtent_->Offset(orthoPanX_, orthoPanY_);
   BoundingBox w;
-  workingOrthoExtent_->QueryCoords(&w.xmin, &w.ymin, &w.xmax, &w.ymax);
+  const HRESULT read = workingOrthoExtent_->QueryCoords(&w.xmin, &w.ymin, &w.xmax, &w.ymax);
   orthoCentre_ = {(w.xmin + w.xmax) * 0.5, (w.ymin + w.ymax) * 0.5, 0};
-  FitDisplayedExtent();
+  // Fit D to the W just read (FitDisplayedExtent would read the same bounds again).
+  if (orthoExtentValid_ != VARIANT_FALSE && SUCCEEDED(read)) FitDisplayedExtentTo(w);
 }
 
 // D's x-y rectangle := W widened on one axis to the viewport's aspect ratio. An empty
@@ -50,9 +51,12 @@ void Camera::RebuildWorkingExtent() {
 void Camera::FitDisplayedExtent() {
   if (orthoExtentValid_ == VARIANT_FALSE || !workingOrthoExtent_) return;
   BoundingBox w;
-  if (FAILED(workingOrthoExtent_->QueryCoords(&w.xmin, &w.ymin, &w.xmax, &w.ymax)) ||
-      !ortho_math::IsFiniteInPlan(w))
-    return;
+  if (FAILED(workingOrthoExtent_->QueryCoords(&w.xmin, &w.ymin, &w.xmax, &w.ymax))) return;
+  FitDisplayedExtentTo(w);
+}
+
+void Camera::FitDisplayedExtentTo(const BoundingBox& w) {
+  if (!ortho_math::IsFiniteInPlan(w)) return;
   const BoundingBox d = ortho_math::FitToViewport(w, viewportWidth_, viewportHeight_);
   displayed_.xmin = d.xmin;
   displayed_.ymin = d.ymin;
@@ -108,8 +112,9 @@ HRESULT Camera::OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view,
       baseOrthoExtent_ = std::move(copy);
     }
     // Where updating the scale rebuilt W it fitted D to it as well: fitting again would
-    // give D the same values.
-    s = UpdateOrthoScale(&fitted);
+    // give D the same values. A base extent refilled from the scene (which the projection
+    // found not empty) holds the same bounds, so it is not empty either.
+    s = UpdateOrthoScale(&fitted, baseRefreshed);
   }
   if (!fitted) FitDisplayedExtent();
   pixelsPerUnit = s;

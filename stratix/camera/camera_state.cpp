@@ -138,8 +138,7 @@ HRESULT Camera::IsDefined(VARIANT_BOOL* defined) {
     if (defined) *defined = orthoExtentValid_;
     return S_OK;
   }
-  const bool isDefined = !observer_.IsEmpty() && !target_.IsEmpty() && !upDirection_.IsEmpty() &&
-                         !camera_math::IsZeroLength(upDirection_);
+  const bool isDefined = Defined();
   if (defined) *defined = isDefined ? VARIANT_TRUE : VARIANT_FALSE;
   return isDefined ? S_OK : S_FALSE;
 }
