@@ -6,10 +6,10 @@
 //   perspective + lookAt loaded with glLoadMatrixd; VTK with vtkCamera, the renderer's
 //   ResetCameraClippingRange and GetCompositeProjectionTransformMatrix.
 // - orthographic top view: Stratix's SetupProjection + ApplyModelView against the same
-//   view box fitted to the viewport and loaded with glOrtho, or built with glm's ortho.
+//   view box computed by hand and loaded with glOrtho, or built with glm's ortho.
 #include "peers_support.h"
+#include "peers_workload.h"
 
-#include "../allocation_count.h"
 #include "camera/camera_gl_clipping.h"
 #include "camera/camera_math.h"
 #include "camera/camera_settings.h"
@@ -62,75 +62,79 @@ void LoadColumns(GLenum mode, const double* columnMajor) {
   glLoadMatrixd(columnMajor);
 }
 
+// A frame on the context; what it queued is waited for at the end.
+class GlWorkload : public Workload {
+ public:
+  void Finish() override { glFinish(); }
+};
+
 // ---- perspective ---------------------------------------------------------------------------
 
-void BM_PerspectiveFrame_Stratix(benchmark::State& state) {
-  ComPtr<ICamera3> camera = SceneCamera(CameraProjectionPerspective);
-  ComPtr<IGeoPoint> observer = test_support::MakePoint(OrbitEye(0));
-  ComPtr<IGeoPoint> target = test_support::MakePoint(SceneCentre());
-  if (!camera || !observer || !target) return state.SkipWithError("no camera");
-  IGeoEnvelope* scene = SceneEnvelope();
-  WKSPointZ origin{0, 0, 0};
-  const WKSPointZ centre = SceneCentre();
-  int frame = 0;
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    const WKSPointZ eye = OrbitEye(frame++);
-    observer->PutCoords(eye.X, eye.Y);
-    observer->PutZ(eye.Z);
-    camera->SetObserver(observer.get());
-    target->PutCoords(centre.X, centre.Y);
-    target->PutZ(centre.Z);
-    camera->SetTarget(target.get());
-    camera->SetupProjection(scene, &origin);
-    benchmark::DoNotOptimize(camera->ApplyModelView());
+class PerspectiveStratix final : public GlWorkload {
+ public:
+  const char* Missing() const override {
+    return camera_ && observer_ && target_ ? nullptr : "no camera";
   }
-  glFinish();
-  allocations.Report(state);
-}
-BENCHMARK(BM_PerspectiveFrame_Stratix);
+  void Step() override {
+    const WKSPointZ eye = OrbitEye(frame_++);
+    observer_->PutCoords(eye.X, eye.Y);
+    observer_->PutZ(eye.Z);
+    camera_->SetObserver(observer_.get());
+    target_->PutCoords(centre_.X, centre_.Y);
+    target_->PutZ(centre_.Z);
+    camera_->SetTarget(target_.get());
+    camera_->SetupProjection(SceneEnvelope(), &origin_);
+    benchmark::DoNotOptimize(camera_->ApplyModelView());
+  }
 
-void BM_PerspectiveFrame_BareGl(benchmark::State& state) {
-  Fit fit;
-  const WKSPointZ centre = SceneCentre();
-  int frame = 0;
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    const WKSPointZ eye = OrbitEye(frame++);
-    const ClippingPlanes planes = fit.Planes(eye, centre);
+ private:
+  ComPtr<ICamera3> camera_ = SceneCamera(CameraProjectionPerspective);
+  ComPtr<IGeoPoint> observer_ = test_support::MakePoint(OrbitEye(0));
+  ComPtr<IGeoPoint> target_ = test_support::MakePoint(SceneCentre());
+  WKSPointZ origin_{0, 0, 0};
+  WKSPointZ centre_ = SceneCentre();
+  int frame_ = 0;
+};
+
+class PerspectiveBareGl final : public GlWorkload {
+ public:
+  void Step() override {
+    const WKSPointZ eye = OrbitEye(frame_++);
+    const ClippingPlanes planes = fit_.Planes(eye, centre_);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(kVerticalFieldAngle, kAspect, planes.nearPlane, planes.farPlane);
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, kUp.X, kUp.Y, kUp.Z);
+    gluLookAt(eye.X, eye.Y, eye.Z, centre_.X, centre_.Y, centre_.Z, kUp.X, kUp.Y, kUp.Z);
   }
-  glFinish();
-  allocations.Report(state);
-}
-BENCHMARK(BM_PerspectiveFrame_BareGl);
 
-void BM_PerspectiveFrame_Glm(benchmark::State& state) {
-  Fit fit;
-  const WKSPointZ centre = SceneCentre();
-  const glm::dvec3 c(centre.X, centre.Y, centre.Z), up(kUp.X, kUp.Y, kUp.Z);
-  int frame = 0;
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    const WKSPointZ eye = OrbitEye(frame++);
-    const ClippingPlanes planes = fit.Planes(eye, centre);
+ private:
+  Fit fit_;
+  WKSPointZ centre_ = SceneCentre();
+  int frame_ = 0;
+};
+
+class PerspectiveGlm final : public GlWorkload {
+ public:
+  void Step() override {
+    const WKSPointZ eye = OrbitEye(frame_++);
+    const ClippingPlanes planes = fit_.Planes(eye, centre_);
     const glm::dmat4 projection = glm::perspective(glm::radians(kVerticalFieldAngle), kAspect,
                                                    planes.nearPlane, planes.farPlane);
-    const glm::dmat4 view = glm::lookAt(glm::dvec3(eye.X, eye.Y, eye.Z), c, up);
+    const glm::dmat4 view = glm::lookAt(glm::dvec3(eye.X, eye.Y, eye.Z), c_, up_);
     LoadColumns(GL_PROJECTION, glm::value_ptr(projection));
     glViewport(0, 0, kWidth, kHeight);
     LoadColumns(GL_MODELVIEW, glm::value_ptr(view));
   }
-  glFinish();
-  allocations.Report(state);
-}
-BENCHMARK(BM_PerspectiveFrame_Glm);
+
+ private:
+  Fit fit_;
+  WKSPointZ centre_ = SceneCentre();
+  glm::dvec3 c_{centre_.X, centre_.Y, centre_.Z}, up_{kUp.X, kUp.Y, kUp.Z};
+  int frame_ = 0;
+};
 
 // VTK's matrices are row-major: transposed into OpenGL's column order.
 void LoadRows(GLenum mode, vtkMatrix4x4* m) {
@@ -140,76 +144,72 @@ void LoadRows(GLenum mode, vtkMatrix4x4* m) {
   LoadColumns(mode, columns.data());
 }
 
-void BM_PerspectiveFrame_Vtk(benchmark::State& state) {
-  vtkNew<vtkCamera> camera;
-  vtkNew<vtkRenderer> renderer;
-  renderer->SetActiveCamera(camera);
-  camera->SetViewAngle(kVerticalFieldAngle);
-  camera->SetViewUp(kUp.X, kUp.Y, kUp.Z);
-  const double bounds[6] = {kScene.xmin, kScene.xmax, kScene.ymin, kScene.ymax, kScene.zmin,
-                            kScene.zmax};
-  const WKSPointZ centre = SceneCentre();
-  int frame = 0;
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    const WKSPointZ eye = OrbitEye(frame++);
-    camera->SetPosition(eye.X, eye.Y, eye.Z);
-    camera->SetFocalPoint(centre.X, centre.Y, centre.Z);
-    renderer->ResetCameraClippingRange(bounds);
-    LoadRows(GL_PROJECTION, camera->GetCompositeProjectionTransformMatrix(kAspect, -1, 1));
+class PerspectiveVtk final : public GlWorkload {
+ public:
+  PerspectiveVtk() {
+    renderer_->SetActiveCamera(camera_);
+    camera_->SetViewAngle(kVerticalFieldAngle);
+    camera_->SetViewUp(kUp.X, kUp.Y, kUp.Z);
+  }
+  void Step() override {
+    const WKSPointZ eye = OrbitEye(frame_++);
+    camera_->SetPosition(eye.X, eye.Y, eye.Z);
+    camera_->SetFocalPoint(centre_.X, centre_.Y, centre_.Z);
+    renderer_->ResetCameraClippingRange(bounds_);
+    LoadRows(GL_PROJECTION, camera_->GetCompositeProjectionTransformMatrix(kAspect, -1, 1));
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
-  glFinish();
-  allocations.Report(state);
-}
-BENCHMARK(BM_PerspectiveFrame_Vtk);
+
+ private:
+  vtkNew<vtkCamera> camera_;
+  vtkNew<vtkRenderer> renderer_;
+  double bounds_[6] = {kScene.xmin, kScene.xmax, kScene.ymin, kScene.ymax, kScene.zmin, kScene.zmax};
+  WKSPointZ centre_ = SceneCentre();
+  int frame_ = 0;
+};
 
 // ---- orthographic top view -------------------------------------------------------------------
 
-void BM_OrthoFrame_Stratix(benchmark::State& state) {
-  ComPtr<ICamera3> camera = SceneCamera(CameraProjectionOrtho);
-  if (!camera) return state.SkipWithError("no camera");
-  IGeoEnvelope* scene = SceneEnvelope();
-  WKSPointZ origin{0, 0, 0};
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    camera->SetupProjection(scene, &origin);
-    benchmark::DoNotOptimize(camera->ApplyModelView());
+class OrthoStratix final : public GlWorkload {
+ public:
+  const char* Missing() const override { return camera_ ? nullptr : "no camera"; }
+  void Step() override {
+    camera_->SetupProjection(SceneEnvelope(), &origin_);
+    benchmark::DoNotOptimize(camera_->ApplyModelView());
   }
-  glFinish();
-  allocations.Report(state);
-}
-BENCHMARK(BM_OrthoFrame_Stratix);
 
-// The calls the camera makes (it sets the viewport before glOrtho and again at the end of
-// the projection), with the view box the camera shows, computed by hand: the scene's
-// rectangle zoomed about its centre and moved by the pan (zoom 1 and no pan here, as the
-// camera has them), widened to the viewport's aspect, depth measured down from the
-// scene's top.
-struct OrthoView {
-  double zoom = 1, panX = 0, panY = 0;
+ private:
+  ComPtr<ICamera3> camera_ = SceneCamera(CameraProjectionOrtho);
+  WKSPointZ origin_{0, 0, 0};
 };
 
-BoundingBox OrthoBox(const OrthoView& view) {
-  const double cx = (kScene.xmin + kScene.xmax) / 2, cy = (kScene.ymin + kScene.ymax) / 2;
-  const double hw = (kScene.xmax - kScene.xmin) / 2 * view.zoom;
-  const double hh = (kScene.ymax - kScene.ymin) / 2 * view.zoom;
-  const BoundingBox zoomed{cx - hw + view.panX, cy - hh + view.panY, 0,
-                           cx + hw + view.panX, cy + hh + view.panY, 0};
-  BoundingBox box = stratix::ortho_math::FitToViewport(zoomed, kWidth, kHeight);
-  box.zmin = 0;
-  box.zmax = stratix::ortho_math::ViewBoxDepth(kScene.zmin, kScene.zmax);
-  return box;
-}
+// The view box the camera shows, computed by hand: the scene's rectangle zoomed about its
+// centre and moved by the pan (zoom 1 and no pan, as the camera has them), widened to the
+// viewport's aspect, depth measured down from the scene's top.
+struct OrthoView {
+  double zoom = 1, panX = 0, panY = 0;
 
-void BM_OrthoFrame_BareGl(benchmark::State& state) {
-  OrthoView view;
-  benchmark::DoNotOptimize(view);
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    const BoundingBox b = OrthoBox(view);
+  BoundingBox Box() const {
+    const double cx = (kScene.xmin + kScene.xmax) / 2, cy = (kScene.ymin + kScene.ymax) / 2;
+    const double hw = (kScene.xmax - kScene.xmin) / 2 * zoom;
+    const double hh = (kScene.ymax - kScene.ymin) / 2 * zoom;
+    const BoundingBox zoomed{cx - hw + panX, cy - hh + panY, 0, cx + hw + panX, cy + hh + panY, 0};
+    BoundingBox box = stratix::ortho_math::FitToViewport(zoomed, kWidth, kHeight);
+    box.zmin = 0;
+    box.zmax = stratix::ortho_math::ViewBoxDepth(kScene.zmin, kScene.zmax);
+    return box;
+  }
+};
+
+// The calls the camera makes (it sets the viewport before glOrtho and again at the end of
+// the projection), with that box.
+class OrthoBareGl final : public GlWorkload {
+ public:
+  OrthoBareGl() { benchmark::DoNotOptimize(view_); }
+  void Step() override {
+    const BoundingBox b = view_.Box();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glViewport(0, 0, kWidth, kHeight);
@@ -219,17 +219,16 @@ void BM_OrthoFrame_BareGl(benchmark::State& state) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
-  glFinish();
-  allocations.Report(state);
-}
-BENCHMARK(BM_OrthoFrame_BareGl);
 
-void BM_OrthoFrame_Glm(benchmark::State& state) {
-  OrthoView view;
-  benchmark::DoNotOptimize(view);
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    const BoundingBox b = OrthoBox(view);
+ private:
+  OrthoView view_;
+};
+
+class OrthoGlm final : public GlWorkload {
+ public:
+  OrthoGlm() { benchmark::DoNotOptimize(view_); }
+  void Step() override {
+    const BoundingBox b = view_.Box();
     const glm::dmat4 projection =
         glm::translate(glm::ortho(b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax),
                        glm::dvec3(0, 0, -kScene.zmax));
@@ -238,9 +237,23 @@ void BM_OrthoFrame_Glm(benchmark::State& state) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
-  glFinish();
-  allocations.Report(state);
-}
-BENCHMARK(BM_OrthoFrame_Glm);
+
+ private:
+  OrthoView view_;
+};
 
 }  // namespace
+
+BENCHMARK(Alone<PerspectiveStratix>)->Name("BM_PerspectiveFrame_Stratix");
+BENCHMARK(Alone<PerspectiveBareGl>)->Name("BM_PerspectiveFrame_BareGl");
+BENCHMARK(Alone<PerspectiveGlm>)->Name("BM_PerspectiveFrame_Glm");
+BENCHMARK(Alone<PerspectiveVtk>)->Name("BM_PerspectiveFrame_Vtk");
+BENCHMARK(Alone<OrthoStratix>)->Name("BM_OrthoFrame_Stratix");
+BENCHMARK(Alone<OrthoBareGl>)->Name("BM_OrthoFrame_BareGl");
+BENCHMARK(Alone<OrthoGlm>)->Name("BM_OrthoFrame_Glm");
+
+BENCHMARK(Paired<PerspectiveStratix, PerspectiveBareGl>)->Name("BM_Pair_PerspectiveFrame_BareGl");
+BENCHMARK(Paired<PerspectiveStratix, PerspectiveGlm>)->Name("BM_Pair_PerspectiveFrame_Glm");
+BENCHMARK(Paired<PerspectiveStratix, PerspectiveVtk>)->Name("BM_Pair_PerspectiveFrame_Vtk");
+BENCHMARK(Paired<OrthoStratix, OrthoBareGl>)->Name("BM_Pair_OrthoFrame_BareGl");
+BENCHMARK(Paired<OrthoStratix, OrthoGlm>)->Name("BM_Pair_OrthoFrame_Glm");

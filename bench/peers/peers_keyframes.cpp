@@ -8,8 +8,8 @@
 // - glm: mix of eye, centre, up and view angle (what a hand-written linear animation does);
 // - VTK: vtkCameraInterpolator over four vtkCameras, spline and linear.
 #include "peers_support.h"
+#include "peers_workload.h"
 
-#include "../allocation_count.h"
 #include "animation/keyframes/interpolation.h"
 #include "bookmarks/bookmark_view.h"
 #include "camera/camera_math.h"
@@ -86,30 +86,31 @@ ComPtr<IKeyframe> Keyframe(const View& v, double time) {
   return k;
 }
 
-void RunKeyframeFrames(benchmark::State& state, bool eased) {
-  ComPtr<IKeyframe> keys[4];
-  for (int i = 0; i < 4; ++i) keys[i] = Keyframe(kViews[i], 10.0 * i);
-  ComPtr<ICamera3> camera = SceneCamera(CameraProjectionPerspective);
-  if (!keys[0] || !keys[3] || !camera) return state.SkipWithError("no keyframes or camera");
-  IKeyframe* before = eased ? keys[0].get() : nullptr;
-  IKeyframe* after = eased ? keys[3].get() : nullptr;
-  const VARIANT object = test_support::ObjectArg(camera.get());
-  Clock clock;
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    const double t = clock.Next();
-    for (LONG p = 0; p <= 6; ++p)
-      keys[1]->Interpolate(nullptr, object, p, t, keys[2].get(), before, after);
-    benchmark::DoNotOptimize(keys[1]->RefreshObject(nullptr, object));
+// Eased: the segment's neighbours are given; linear: they are not.
+template <bool kEased>
+class KeyframesStratix final : public Workload {
+ public:
+  KeyframesStratix() {
+    for (int i = 0; i < 4; ++i) keys_[i] = Keyframe(kViews[i], 10.0 * i);
   }
-  allocations.Report(state);
-}
+  const char* Missing() const override {
+    return keys_[0] && keys_[3] && camera_ ? nullptr : "no keyframes or camera";
+  }
+  void Step() override {
+    const double t = clock_.Next();
+    IKeyframe* before = kEased ? keys_[0].get() : nullptr;
+    IKeyframe* after = kEased ? keys_[3].get() : nullptr;
+    for (LONG p = 0; p <= 6; ++p)
+      keys_[1]->Interpolate(nullptr, object_, p, t, keys_[2].get(), before, after);
+    benchmark::DoNotOptimize(keys_[1]->RefreshObject(nullptr, object_));
+  }
 
-void BM_EasedKeyframeFrame_Stratix(benchmark::State& state) { RunKeyframeFrames(state, true); }
-BENCHMARK(BM_EasedKeyframeFrame_Stratix);
-
-void BM_LinearKeyframeFrame_Stratix(benchmark::State& state) { RunKeyframeFrames(state, false); }
-BENCHMARK(BM_LinearKeyframeFrame_Stratix);
+ private:
+  ComPtr<IKeyframe> keys_[4];
+  ComPtr<ICamera3> camera_ = SceneCamera(CameraProjectionPerspective);
+  VARIANT object_ = test_support::ObjectArg(camera_.get());
+  Clock clock_;
+};
 
 // ---- the arithmetic ----------------------------------------------------------------------------
 
@@ -154,11 +155,11 @@ PlainCamera StartCamera() {
   return c;
 }
 
-void BM_EasedKeyframeFrame_Arithmetic(benchmark::State& state) {
-  PlainCamera c = StartCamera();
-  Clock clock;
-  for (auto _ : state) {
-    const double t = clock.Next();
+class EasedArithmetic final : public Workload {
+ public:
+  void Step() override {
+    const double t = clock_.Next();
+    PlainCamera& c = camera_;
     c.SetTarget(stratix::BezierPoint(kBefore.target, kStart.target, kEnd.target, kAfter.target,
                                      false, false, kT0, kT1, t));
     c.SetAzimuth(stratix::EaseAngle(kStart.azimuth, kEnd.azimuth, kT0, kT1, t));
@@ -170,14 +171,17 @@ void BM_EasedKeyframeFrame_Arithmetic(benchmark::State& state) {
     c.UpdateUp();
     benchmark::DoNotOptimize(c);
   }
-}
-BENCHMARK(BM_EasedKeyframeFrame_Arithmetic);
 
-void BM_LinearKeyframeFrame_Arithmetic(benchmark::State& state) {
-  PlainCamera c = StartCamera();
-  Clock clock;
-  for (auto _ : state) {
-    const double t = clock.Next();
+ private:
+  PlainCamera camera_ = StartCamera();
+  Clock clock_;
+};
+
+class LinearArithmetic final : public Workload {
+ public:
+  void Step() override {
+    const double t = clock_.Next();
+    PlainCamera& c = camera_;
     const double s = stratix::InterpolationFraction(kT0, kT1, t);
     c.SetTarget(stratix::Lerp(kStart.target, kEnd.target, s));
     double a0 = kStart.azimuth, a1 = kEnd.azimuth;
@@ -191,62 +195,84 @@ void BM_LinearKeyframeFrame_Arithmetic(benchmark::State& state) {
     c.UpdateUp();
     benchmark::DoNotOptimize(c);
   }
-}
-BENCHMARK(BM_LinearKeyframeFrame_Arithmetic);
+
+ private:
+  PlainCamera camera_ = StartCamera();
+  Clock clock_;
+};
 
 // ---- glm ---------------------------------------------------------------------------------------
 
 glm::dvec3 Vec(const WKSPointZ& p) { return {p.X, p.Y, p.Z}; }
 
-void BM_LinearKeyframeFrame_GlmMix(benchmark::State& state) {
-  const glm::dvec3 eye0 = Vec(EyeOf(kStart)), eye1 = Vec(EyeOf(kEnd));
-  const glm::dvec3 centre0 = Vec(kStart.target), centre1 = Vec(kEnd.target);
-  const glm::dvec3 up0 = Vec(UpOf(EyeOf(kStart) - kStart.target, kStart.roll));
-  const glm::dvec3 up1 = Vec(UpOf(EyeOf(kEnd) - kEnd.target, kEnd.roll));
-  Clock clock;
-  for (auto _ : state) {
-    const double s = (clock.Next() - kT0) / (kT1 - kT0);
-    glm::dvec3 eye = glm::mix(eye0, eye1, s);
-    glm::dvec3 centre = glm::mix(centre0, centre1, s);
-    glm::dvec3 up = glm::normalize(glm::mix(up0, up1, s));
+class LinearGlmMix final : public Workload {
+ public:
+  void Step() override {
+    const double s = (clock_.Next() - kT0) / (kT1 - kT0);
+    glm::dvec3 eye = glm::mix(eye0_, eye1_, s);
+    glm::dvec3 centre = glm::mix(centre0_, centre1_, s);
+    glm::dvec3 up = glm::normalize(glm::mix(up0_, up1_, s));
     double angle = glm::mix(kStart.viewAngle, kEnd.viewAngle, s);
     benchmark::DoNotOptimize(eye);
     benchmark::DoNotOptimize(centre);
     benchmark::DoNotOptimize(up);
     benchmark::DoNotOptimize(angle);
   }
-}
-BENCHMARK(BM_LinearKeyframeFrame_GlmMix);
+
+ private:
+  glm::dvec3 eye0_ = Vec(EyeOf(kStart)), eye1_ = Vec(EyeOf(kEnd));
+  glm::dvec3 centre0_ = Vec(kStart.target), centre1_ = Vec(kEnd.target);
+  glm::dvec3 up0_ = Vec(UpOf(EyeOf(kStart) - kStart.target, kStart.roll));
+  glm::dvec3 up1_ = Vec(UpOf(EyeOf(kEnd) - kEnd.target, kEnd.roll));
+  Clock clock_;
+};
 
 // ---- VTK ---------------------------------------------------------------------------------------
 
-void RunVtkInterpolator(benchmark::State& state, bool spline) {
-  vtkNew<vtkCameraInterpolator> interpolator;
-  if (spline)
-    interpolator->SetInterpolationTypeToSpline();
-  else
-    interpolator->SetInterpolationTypeToLinear();
-  for (int i = 0; i < 4; ++i) {
-    const View& v = kViews[i];
-    const WKSPointZ eye = EyeOf(v), up = UpOf(eye - v.target, v.roll);
-    vtkNew<vtkCamera> key;
-    key->SetFocalPoint(v.target.X, v.target.Y, v.target.Z);
-    key->SetPosition(eye.X, eye.Y, eye.Z);
-    key->SetViewUp(up.X, up.Y, up.Z);
-    key->SetViewAngle(v.viewAngle);
-    interpolator->AddCamera(10.0 * i, key);
+template <bool kSpline>
+class VtkInterpolator final : public Workload {
+ public:
+  VtkInterpolator() {
+    if (kSpline)
+      interpolator_->SetInterpolationTypeToSpline();
+    else
+      interpolator_->SetInterpolationTypeToLinear();
+    for (int i = 0; i < 4; ++i) {
+      const View& v = kViews[i];
+      const WKSPointZ eye = EyeOf(v), up = UpOf(eye - v.target, v.roll);
+      vtkNew<vtkCamera> key;
+      key->SetFocalPoint(v.target.X, v.target.Y, v.target.Z);
+      key->SetPosition(eye.X, eye.Y, eye.Z);
+      key->SetViewUp(up.X, up.Y, up.Z);
+      key->SetViewAngle(v.viewAngle);
+      interpolator_->AddCamera(10.0 * i, key);
+    }
   }
-  vtkNew<vtkCamera> camera;
-  Clock clock;
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) interpolator->InterpolateCamera(clock.Next(), camera);
-  allocations.Report(state);
-}
+  void Step() override { interpolator_->InterpolateCamera(clock_.Next(), camera_); }
 
-void BM_EasedKeyframeFrame_VtkSpline(benchmark::State& state) { RunVtkInterpolator(state, true); }
-BENCHMARK(BM_EasedKeyframeFrame_VtkSpline);
-
-void BM_LinearKeyframeFrame_VtkLinear(benchmark::State& state) { RunVtkInterpolator(state, false); }
-BENCHMARK(BM_LinearKeyframeFrame_VtkLinear);
+ private:
+  vtkNew<vtkCameraInterpolator> interpolator_;
+  vtkNew<vtkCamera> camera_;
+  Clock clock_;
+};
 
 }  // namespace
+
+BENCHMARK(Alone<KeyframesStratix<true>>)->Name("BM_EasedKeyframeFrame_Stratix");
+BENCHMARK(Alone<EasedArithmetic>)->Name("BM_EasedKeyframeFrame_Arithmetic");
+BENCHMARK(Alone<VtkInterpolator<true>>)->Name("BM_EasedKeyframeFrame_VtkSpline");
+BENCHMARK(Alone<KeyframesStratix<false>>)->Name("BM_LinearKeyframeFrame_Stratix");
+BENCHMARK(Alone<LinearArithmetic>)->Name("BM_LinearKeyframeFrame_Arithmetic");
+BENCHMARK(Alone<LinearGlmMix>)->Name("BM_LinearKeyframeFrame_GlmMix");
+BENCHMARK(Alone<VtkInterpolator<false>>)->Name("BM_LinearKeyframeFrame_VtkLinear");
+
+BENCHMARK(Paired<KeyframesStratix<true>, EasedArithmetic>)
+    ->Name("BM_Pair_EasedKeyframeFrame_Arithmetic");
+BENCHMARK(Paired<KeyframesStratix<true>, VtkInterpolator<true>>)
+    ->Name("BM_Pair_EasedKeyframeFrame_VtkSpline");
+BENCHMARK(Paired<KeyframesStratix<false>, VtkInterpolator<false>>)
+    ->Name("BM_Pair_LinearKeyframeFrame_VtkLinear");
+BENCHMARK(Paired<KeyframesStratix<false>, LinearArithmetic>)
+    ->Name("BM_Pair_LinearKeyframeFrame_Arithmetic");
+BENCHMARK(Paired<KeyframesStratix<false>, LinearGlmMix>)
+    ->Name("BM_Pair_LinearKeyframeFrame_GlmMix");

@@ -1,10 +1,13 @@
-// The side-by-side program: every workload of peers_*.cpp on one headless context, then a
-// table of each Stratix figure against its reference (bare GL/GLU, its own arithmetic,
-// VTK), with the target of each ratio. With --benchmark_repetitions the medians are used,
-// and +-% is the standard deviation of the repetitions over their mean. The figures are
-// the benchmark thread's CPU time, which a machine busy with other work disturbs less
-// than the wall clock (every workload runs on that thread: the fixed-function matrix
-// calls are made by the driver in the calling thread).
+// The side-by-side program: every workload of peers_*.cpp on one headless context, alone
+// and in pairs with its reference, then a table of each Stratix figure against its
+// reference (bare GL/GLU, its own arithmetic, glm, VTK) with the target of each ratio, and
+// the allocations per iteration of every workload.
+//
+// Times are the benchmark thread's CPU time (every workload runs on that thread: the
+// fixed-function matrix calls are made by the driver in the calling thread). The ratios
+// come from the pairs, whose two workloads take turns in blocks of steps, so that a
+// machine busy with other work disturbs both alike. With --benchmark_repetitions the
+// medians are used, and +-% is the standard deviation of the repetitions over their mean.
 #include "peers_support.h"
 
 #include <benchmark/benchmark.h>
@@ -15,13 +18,15 @@
 
 namespace {
 
-struct Figure {
-  double ns = 0;
-  double allocations = -1;  // per iteration; -1 when not counted
-  bool median = false;
-  double mean = 0, stddev = 0;  // of the repetitions, when there are several
-  // The spread of the repetitions as a percentage of their mean (0 for a single run).
+struct Statistic {
+  double median = 0, mean = 0, stddev = 0;
+  bool seen = false;
   double Spread() const { return mean > 0 ? 100 * stddev / mean : 0; }
+};
+
+struct Figures {
+  Statistic time, ours, reference, ratio;
+  double allocations = -1;  // per iteration; -1 when not counted
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -30,87 +35,76 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
+      Figures& f = figures_[run.run_name.function_name];
       const bool aggregate = run.run_type == Run::RT_Aggregate;
-      const bool median = aggregate && run.aggregate_name == "median";
-      Figure& f = figures_[run.run_name.function_name];
-      if (aggregate && run.aggregate_name == "mean") f.mean = run.GetAdjustedCPUTime();
-      if (aggregate && run.aggregate_name == "stddev") f.stddev = run.GetAdjustedCPUTime();
-      if (aggregate && !median) continue;
-      if (f.median && !median) continue;
-      f.ns = run.GetAdjustedCPUTime();
-      const auto a = run.counters.find("allocs_per_iter");
-      f.allocations = a == run.counters.end() ? -1 : double(a->second);
-      f.median = median;
+      const std::string kind = aggregate ? run.aggregate_name : "median";
+      if (aggregate && kind != "median" && kind != "mean" && kind != "stddev") continue;
+      // A single run stands for its own median (and mean) while there are no aggregates.
+      if (!aggregate && f.time.seen) continue;
+      Take(f.time, kind, run.GetAdjustedCPUTime(), !aggregate);
+      Take(f.ours, kind, Counter(run, "ours_ns"), !aggregate);
+      Take(f.reference, kind, Counter(run, "ref_ns"), !aggregate);
+      Take(f.ratio, kind, Counter(run, "ratio"), !aggregate);
+      if (kind == "median") f.allocations = Counter(run, "allocs_per_iter", -1);
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nStratix against its references (CPU time per iteration, ns; %s)\n",
-                anyMedian() ? "medians" : "single runs");
-    std::printf("  %-34s %9s %6s %9s %6s  %-26s %7s  %s\n", "workload", "Stratix", "+-%",
-                "ref", "+-%", "reference", "ratio", "target");
-    Row("perspective frame", "BM_PerspectiveFrame_Stratix", "BM_PerspectiveFrame_BareGl",
-        "bare GL/GLU", "<= 1.3");
-    Row("perspective frame", "BM_PerspectiveFrame_Stratix", "BM_PerspectiveFrame_Glm", "glm", "");
-    Inverse("perspective frame", "BM_PerspectiveFrame_Stratix", "BM_PerspectiveFrame_Vtk",
-            "VTK (VTK / Stratix)", "");
-    Row("orthographic frame", "BM_OrthoFrame_Stratix", "BM_OrthoFrame_BareGl", "bare GL",
-        "<= 1.5");
-    Row("orthographic frame", "BM_OrthoFrame_Stratix", "BM_OrthoFrame_Glm", "glm", "");
-    Row("camera keyframe frame, eased", "BM_EasedKeyframeFrame_Stratix",
-        "BM_EasedKeyframeFrame_Arithmetic", "its arithmetic", "<= 3");
-    Inverse("camera keyframe frame, eased", "BM_EasedKeyframeFrame_Stratix",
-            "BM_EasedKeyframeFrame_VtkSpline", "VTK spline (VTK / Stratix)", ">= 10");
-    Row("camera keyframe frame, linear", "BM_LinearKeyframeFrame_Stratix",
-        "BM_LinearKeyframeFrame_VtkLinear", "VTK linear", "<= 1");
-    Row("camera keyframe frame, linear", "BM_LinearKeyframeFrame_Stratix",
-        "BM_LinearKeyframeFrame_Arithmetic", "its arithmetic", "");
-    Row("camera keyframe frame, linear", "BM_LinearKeyframeFrame_Stratix",
-        "BM_LinearKeyframeFrame_GlmMix", "glm mix", "");
-    Row("GetRay", "BM_GetRay_Stratix", "BM_GetRay_Glu", "two gluUnProject", "<= 1.5");
-    Row("GetRay", "BM_GetRay_Stratix", "BM_GetRay_Glm", "two glm::unProject", "");
-    Row("camera Save + Load", "BM_SaveLoad_Stratix", "BM_SaveLoad_VtkGetters",
-        "VTK getters/setters", "<= 2");
-    Row("camera Save + Load, ortho", "BM_SaveLoad_StratixOrtho", "BM_SaveLoad_VtkGetters",
-        "VTK getters/setters", "");
+    std::printf("\nStratix against its references (CPU ns per iteration; ratios from the pairs)\n");
+    std::printf("  %-31s %8s %9s  %-27s %7s %6s  %s\n", "workload", "Stratix", "reference", "",
+                "ratio", "+-%", "target");
+    Row("perspective frame", "PerspectiveFrame_BareGl", "bare GL/GLU", false, "<= 1.3");
+    Row("perspective frame", "PerspectiveFrame_Glm", "glm", false, "");
+    Row("perspective frame", "PerspectiveFrame_Vtk", "VTK (VTK / Stratix)", true, "");
+    Row("orthographic frame", "OrthoFrame_BareGl", "bare GL", false, "<= 1.5");
+    Row("orthographic frame", "OrthoFrame_Glm", "glm", false, "");
+    Row("camera keyframe frame, eased", "EasedKeyframeFrame_Arithmetic", "its arithmetic", false,
+        "<= 3");
+    Row("camera keyframe frame, eased", "EasedKeyframeFrame_VtkSpline",
+        "VTK spline (VTK / Stratix)", true, ">= 10");
+    Row("camera keyframe frame, linear", "LinearKeyframeFrame_VtkLinear", "VTK linear", false,
+        "<= 1");
+    Row("camera keyframe frame, linear", "LinearKeyframeFrame_Arithmetic", "its arithmetic", false,
+        "");
+    Row("camera keyframe frame, linear", "LinearKeyframeFrame_GlmMix", "glm mix", false, "");
+    Row("GetRay", "GetRay_Glu", "two gluUnProject", false, "<= 1.5");
+    Row("GetRay", "GetRay_Glm", "two glm::unProject", false, "");
+    Row("camera Save + Load", "SaveLoad_VtkGetters", "VTK getters/setters", false, "<= 2");
+    Row("camera Save + Load, ortho", "SaveLoadOrtho_VtkGetters", "VTK getters/setters", false, "");
 
-    std::printf("\nAllocations per iteration\n");
-    for (const auto& [name, f] : figures_)
-      if (f.allocations >= 0) std::printf("  %-40s %6.2f\n", name.c_str(), f.allocations);
+    std::printf("\nAlone (CPU ns per iteration) and allocations per iteration\n");
+    for (const auto& [name, f] : figures_) {
+      if (name.rfind("BM_Pair_", 0) == 0) continue;
+      std::printf("  %-38s %9.1f %6.1f%%  %6.2f\n", name.c_str(), f.time.median, f.time.Spread(),
+                  f.allocations);
+    }
   }
 
  private:
-  bool anyMedian() const {
-    for (const auto& entry : figures_)
-      if (entry.second.median) return true;
-    return false;
+  static double Counter(const Run& run, const char* name, double none = 0) {
+    const auto c = run.counters.find(name);
+    return c == run.counters.end() ? none : double(c->second);
   }
-  const Figure* Find(const std::string& name) const {
-    const auto f = figures_.find(name);
-    return f == figures_.end() ? nullptr : &f->second;
+  static void Take(Statistic& s, const std::string& kind, double value, bool single) {
+    if (kind == "median") s.median = value;
+    if (kind == "mean" || single) s.mean = value;
+    if (kind == "stddev") s.stddev = value;
+    s.seen = true;
   }
-  void Print(const char* what, const Figure* ours, const Figure* theirs, const char* reference,
-             double ratio, const char* target) {
-    std::printf("  %-34s %9.1f %6.1f %9.1f %6.1f  %-26s %7.2f  %s\n", what, ours->ns,
-                ours->Spread(), theirs->ns, theirs->Spread(), reference, ratio, target);
-  }
-  // ours / theirs.
-  void Row(const char* what, const char* ours, const char* theirs, const char* reference,
+  // inverse: the reference's time over Stratix's (how many times faster Stratix is).
+  void Row(const char* what, const std::string& pair, const char* reference, bool inverse,
            const char* target) {
-    const Figure *o = Find(ours), *t = Find(theirs);
-    if (!o || !t || t->ns <= 0) return (void)std::printf("  %-34s not measured\n", what);
-    Print(what, o, t, reference, o->ns / t->ns, target);
-  }
-  // theirs / ours: how many times faster Stratix is.
-  void Inverse(const char* what, const char* ours, const char* theirs, const char* reference,
-               const char* target) {
-    const Figure *o = Find(ours), *t = Find(theirs);
-    if (!o || !t || o->ns <= 0) return (void)std::printf("  %-34s not measured\n", what);
-    Print(what, o, t, reference, t->ns / o->ns, target);
+    const auto found = figures_.find("BM_Pair_" + pair);
+    if (found == figures_.end() || found->second.ratio.median <= 0)
+      return (void)std::printf("  %-31s not measured (%s)\n", what, reference);
+    const Figures& f = found->second;
+    const double ratio = inverse ? 1 / f.ratio.median : f.ratio.median;
+    std::printf("  %-31s %8.1f %9.1f  %-27s %7.2f %6.1f  %s\n", what, f.ours.median,
+                f.reference.median, reference, ratio, f.ratio.Spread(), target);
   }
 
-  std::map<std::string, Figure> figures_;
+  std::map<std::string, Figures> figures_;
 };
 
 }  // namespace

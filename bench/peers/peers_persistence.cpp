@@ -3,8 +3,8 @@
 // whose stream carries the base extent's object record), against VTK's camera state
 // copied through its getters into bytes and back through its setters.
 #include "peers_support.h"
+#include "peers_workload.h"
 
-#include "../allocation_count.h"
 #include "platform/memstream.h"
 
 #include <benchmark/benchmark.h>
@@ -17,82 +17,83 @@ namespace {
 
 using namespace peers;
 
-void Rewind(IStream* stream) { stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr); }
-
-void RunSaveLoad(benchmark::State& state, LONG projection) {
-  ComPtr<IPersistStream> source = com_query<IPersistStream>(SceneCamera(projection).get());
-  ComPtr<IPersistStream> target =
-      com_query<IPersistStream>(SceneCamera(CameraProjectionPerspective).get());
-  ComPtr<IStream> stream;
-  if (!source || !target || FAILED(CreateMemoryStream(stream.put())))
-    return state.SkipWithError("no cameras or stream");
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
-    Rewind(stream.get());
-    source->Save(stream.get(), TRUE);
-    Rewind(stream.get());
-    benchmark::DoNotOptimize(target->Load(stream.get()));
+template <LONG kProjection>
+class SaveLoadStratix final : public Workload {
+ public:
+  SaveLoadStratix() { CreateMemoryStream(stream_.put()); }
+  const char* Missing() const override {
+    return source_ && target_ && stream_ ? nullptr : "no cameras or stream";
   }
-  allocations.Report(state);
-}
+  void Step() override {
+    stream_->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    source_->Save(stream_.get(), TRUE);
+    stream_->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    benchmark::DoNotOptimize(target_->Load(stream_.get()));
+  }
 
-void BM_SaveLoad_Stratix(benchmark::State& state) {
-  RunSaveLoad(state, CameraProjectionPerspective);
-}
-BENCHMARK(BM_SaveLoad_Stratix);
-
-void BM_SaveLoad_StratixOrtho(benchmark::State& state) { RunSaveLoad(state, CameraProjectionOrtho); }
-BENCHMARK(BM_SaveLoad_StratixOrtho);
-
-// What a VTK application keeps of a camera: position, focal point, view up, view angle,
-// clipping range, parallel scale and projection, window centre, eye angle.
-struct VtkCameraBytes {
-  unsigned char bytes[18 * sizeof(double) + sizeof(int)];
+ private:
+  ComPtr<IPersistStream> source_ = com_query<IPersistStream>(SceneCamera(kProjection).get());
+  ComPtr<IPersistStream> target_ =
+      com_query<IPersistStream>(SceneCamera(CameraProjectionPerspective).get());
+  ComPtr<IStream> stream_;
 };
 
-void BM_SaveLoad_VtkGetters(benchmark::State& state) {
-  vtkNew<vtkCamera> source, target;
-  source->SetPosition(-500, -500, 600);
-  source->SetFocalPoint(500, 500, 50);
-  source->SetViewUp(0, 0, 1);
-  source->SetClippingRange(10, 5000);
-  VtkCameraBytes saved;
-  bench::AllocationsPerIteration allocations;
-  for (auto _ : state) {
+// What a VTK application keeps of a camera: position, focal point, view up, view angle,
+// clipping range, parallel scale and projection, window centre, eye angle, focal disk,
+// thickness.
+class SaveLoadVtk final : public Workload {
+ public:
+  SaveLoadVtk() {
+    source_->SetPosition(-500, -500, 600);
+    source_->SetFocalPoint(500, 500, 50);
+    source_->SetViewUp(0, 0, 1);
+    source_->SetClippingRange(10, 5000);
+  }
+  void Step() override {
     double v[18];
-    source->GetPosition(&v[0]);
-    source->GetFocalPoint(&v[3]);
-    source->GetViewUp(&v[6]);
-    v[9] = source->GetViewAngle();
-    source->GetClippingRange(&v[10]);
-    v[12] = source->GetParallelScale();
-    source->GetWindowCenter(&v[13]);
-    v[15] = source->GetEyeAngle();
-    v[16] = source->GetFocalDisk();
-    v[17] = source->GetThickness();
-    const int parallel = source->GetParallelProjection();
-    std::memcpy(saved.bytes, v, sizeof v);
-    std::memcpy(saved.bytes + sizeof v, &parallel, sizeof parallel);
-    benchmark::DoNotOptimize(saved);
+    source_->GetPosition(&v[0]);
+    source_->GetFocalPoint(&v[3]);
+    source_->GetViewUp(&v[6]);
+    v[9] = source_->GetViewAngle();
+    source_->GetClippingRange(&v[10]);
+    v[12] = source_->GetParallelScale();
+    source_->GetWindowCenter(&v[13]);
+    v[15] = source_->GetEyeAngle();
+    v[16] = source_->GetFocalDisk();
+    v[17] = source_->GetThickness();
+    const int parallel = source_->GetParallelProjection();
+    std::memcpy(bytes_, v, sizeof v);
+    std::memcpy(bytes_ + sizeof v, &parallel, sizeof parallel);
+    benchmark::DoNotOptimize(bytes_);
 
     double w[18];
     int parallelRead = 0;
-    std::memcpy(w, saved.bytes, sizeof w);
-    std::memcpy(&parallelRead, saved.bytes + sizeof w, sizeof parallelRead);
-    target->SetPosition(&w[0]);
-    target->SetFocalPoint(&w[3]);
-    target->SetViewUp(&w[6]);
-    target->SetViewAngle(w[9]);
-    target->SetClippingRange(&w[10]);
-    target->SetParallelScale(w[12]);
-    target->SetWindowCenter(w[13], w[14]);
-    target->SetEyeAngle(w[15]);
-    target->SetFocalDisk(w[16]);
-    target->SetThickness(w[17]);
-    target->SetParallelProjection(parallelRead);
+    std::memcpy(w, bytes_, sizeof w);
+    std::memcpy(&parallelRead, bytes_ + sizeof w, sizeof parallelRead);
+    target_->SetPosition(&w[0]);
+    target_->SetFocalPoint(&w[3]);
+    target_->SetViewUp(&w[6]);
+    target_->SetViewAngle(w[9]);
+    target_->SetClippingRange(&w[10]);
+    target_->SetParallelScale(w[12]);
+    target_->SetWindowCenter(w[13], w[14]);
+    target_->SetEyeAngle(w[15]);
+    target_->SetFocalDisk(w[16]);
+    target_->SetThickness(w[17]);
+    target_->SetParallelProjection(parallelRead);
   }
-  allocations.Report(state);
-}
-BENCHMARK(BM_SaveLoad_VtkGetters);
+
+ private:
+  vtkNew<vtkCamera> source_, target_;
+  unsigned char bytes_[18 * sizeof(double) + sizeof(int)];
+};
 
 }  // namespace
+
+BENCHMARK(Alone<SaveLoadStratix<CameraProjectionPerspective>>)->Name("BM_SaveLoad_Stratix");
+BENCHMARK(Alone<SaveLoadStratix<CameraProjectionOrtho>>)->Name("BM_SaveLoad_StratixOrtho");
+BENCHMARK(Alone<SaveLoadVtk>)->Name("BM_SaveLoad_VtkGetters");
+BENCHMARK(Paired<SaveLoadStratix<CameraProjectionPerspective>, SaveLoadVtk>)
+    ->Name("BM_Pair_SaveLoad_VtkGetters");
+BENCHMARK(Paired<SaveLoadStratix<CameraProjectionOrtho>, SaveLoadVtk>)
+    ->Name("BM_Pair_SaveLoadOrtho_VtkGetters");
