@@ -201,18 +201,30 @@ class Camera final : public Unknown,
   void FitDisplayedExtent();
   void FitDisplayedExtentTo(const BoundingBox& working);  // W's bounds as read
   void SetBaseExtentFromScene(IGeoEnvelope* extent);
+  // How the orthographic projection renewed the base extent from the scene in place
+  // (RefreshBaseExtentInPlace).
+  enum class BaseRefresh {
+    kNone,       // not in place: the base extent is kept, or released to be copied anew
+    kRefilled,   // refilled with the scene's bounds: W, the scale and D are computed again
+    kUnchanged,  // the last refill's bounds and inputs: W, the scale and D are as it left them
+  };
   // ComputeOrthoExtent's work: the base extent taken from the scene when there is none
-  // (or, with baseRefreshed, measured again after it was refilled), the displayed extent
-  // fitted, and the view box it hands out (x and y of the displayed extent, depth 0 at
-  // the scene's top) with the ortho scale.
+  // (or measured again after a refill), the displayed extent fitted, and the view box it
+  // hands out (x and y of the displayed extent, depth 0 at the scene's top) with the
+  // ortho scale.
   HRESULT OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view, double& pixelsPerUnit,
-                       bool baseRefreshed = false);
+                       BaseRefresh base = BaseRefresh::kNone);
   // The base extent taken anew from a scene extent that is not empty, without a new
   // object: where both are of the framework's envelope class (the working extent's,
   // recognised by the interface table, module/interface_table.h) the scene's CopyTo
-  // gives the base extent exactly the bounds and z-awareness a GetCopy would. False
-  // (nothing done) otherwise.
-  bool RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent);
+  // gives the base extent exactly the bounds a GetCopy would (kRefilled); where the
+  // scene's bounds and every input of the rebuild (zoom, pan, viewport, validity) are
+  // those the last refill left, with the scale, the displayed extent and the centre it
+  // computed, a refill would compute all of it again and nothing is done (kUnchanged).
+  // kNone (nothing done) otherwise.
+  BaseRefresh RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent);
+  // Notes what a refill with these scene bounds left, for the next frame's comparison.
+  void NoteRefill(const BoundingBox& sceneBounds);
   // OpenGL set-up (camera_projection.cpp, camera_stereo.cpp, camera_gl_ortho.cpp).
   // The perspective (mono) or the stereo frustum on the loaded projection matrix.
   void LoadPerspective(double nearPlane, double farPlane, double fovy, double aspect);
@@ -289,6 +301,19 @@ class Camera final : public Unknown,
   BoundingBox displayed_;  // the displayed ortho extent
   bool refreshBaseExtent_ = true;
   WKSPointZ viewOffset_{0, 0, 0};
+  // What the last in-place refill of the base extent left (RefreshBaseExtentInPlace):
+  // the base extent it refilled (held, so that no other can take its address), the scene
+  // bounds it took, the inputs of the rebuild and its results.
+  struct OrthoRefill {
+    ComPtr<IGeoEnvelope> base;
+    BoundingBox scene;
+    double zoom = 0, panX = 0, panY = 0, scale = 0;
+    LONG width = 0, height = 0;
+    VARIANT_BOOL valid = VARIANT_FALSE;
+    BoundingBox displayed;
+    WKSPointZ centre;
+  };
+  OrthoRefill lastRefill_;
   // What GetRay hands its rays' direction and origin in (made by the first GetRay).
   ComPtr<IGeoVector3D> rayDirection_;
   ComPtr<IGeoPoint> rayOrigin_;

@@ -28,19 +28,21 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   glViewport(viewportX_, viewportY_, viewportWidth_, viewportHeight_);  // what GetViewport reads
 
   // While the view follows the scene, the base extent is taken anew from it every frame:
-  // released, to be copied from the scene again, or refilled where both are framework
-  // envelopes.
-  bool refreshed = false;
+  // released, to be copied from the scene again, or refilled (or found unchanged) where
+  // both are framework envelopes.
+  BaseRefresh refresh = BaseRefresh::kNone;
   if (refreshBaseExtent_ && baseOrthoExtent_) {
-    refreshed = RefreshBaseExtentInPlace(sceneExtent);
-    if (!refreshed) baseOrthoExtent_.reset();
+    refresh = RefreshBaseExtentInPlace(sceneExtent);
+    if (refresh == BaseRefresh::kNone) baseOrthoExtent_.reset();
   }
+  const bool refreshed = refresh != BaseRefresh::kNone;
   // The box ComputeOrthoExtent hands out, as numbers: the envelope it would fill is not
   // needed to read them back.
   BoundingBox b;
   double pixelsPerUnit = 0;
-  if (FAILED(OrthoViewBox(sceneExtent, b, pixelsPerUnit, refreshed))) return;
+  if (FAILED(OrthoViewBox(sceneExtent, b, pixelsPerUnit, refresh))) return;
   if (!baseOrthoExtent_) return;
+  if (refresh == BaseRefresh::kRefilled) NoteRefill(lastRefill_.scene);
 
   b.ZeroMissingHeights();
   b.xmin -= origin.X;

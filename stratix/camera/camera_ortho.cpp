@@ -9,6 +9,7 @@
 #include "module/interface_table.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace stratix {
@@ -89,20 +90,52 @@ void Camera::SetBaseExtentFromScene(IGeoEnvelope* extent) {
   orthoExtentValid_ = VARIANT_TRUE;
 }
 
-bool Camera::RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent) {
-  if (!sceneExtent || !baseOrthoExtent_ || !workingOrthoExtent_) return false;
+namespace {
+
+// Bit for bit: the comparison that tells whether a computation on these values would give
+// the same bits again (0 and -0 differ, a NaN equals its own pattern).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+Camera::BaseRefresh Camera::RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent) {
+  if (!sceneExtent || !baseOrthoExtent_ || !workingOrthoExtent_) return BaseRefresh::kNone;
   const void* framework = InterfaceTable(workingOrthoExtent_.get());
   if (InterfaceTable(sceneExtent) != framework ||
       InterfaceTable(baseOrthoExtent_.get()) != framework)
-    return false;
-  return SUCCEEDED(sceneExtent->CopyTo(baseOrthoExtent_.get()));
+    return BaseRefresh::kNone;
+  BoundingBox bounds;
+  if (FAILED(ReadBoundingBox(sceneExtent, &bounds))) return BaseRefresh::kNone;
+  const OrthoRefill& last = lastRefill_;
+  if (last.base.get() == baseOrthoExtent_.get() && SameBits(last.scene, bounds) &&
+      SameBits(last.zoom, orthoZoom_) && SameBits(last.panX, orthoPanX_) &&
+      SameBits(last.panY, orthoPanY_) && SameBits(last.scale, orthoScale_) &&
+      last.width == viewportWidth_ && last.height == viewportHeight_ &&
+      last.valid == orthoExtentValid_ && SameBits(last.displayed, displayed_) &&
+      SameBits(last.centre, orthoCentre_))
+    return BaseRefresh::kUnchanged;
+  if (FAILED(sceneExtent->CopyTo(baseOrthoExtent_.get()))) return BaseRefresh::kNone;
+  lastRefill_.base = nullptr;  // noted again once the refill's results are in
+  lastRefill_.scene = bounds;
+  return BaseRefresh::kRefilled;
+}
+
+void Camera::NoteRefill(const BoundingBox& sceneBounds) {
+  lastRefill_ = {baseOrthoExtent_, sceneBounds,     orthoZoom_,         orthoPanX_,
+                 orthoPanY_,       orthoScale_,     viewportWidth_,     viewportHeight_,
+                 orthoExtentValid_, displayed_,     orthoCentre_};
 }
 
 HRESULT Camera::OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view,
-                             double& pixelsPerUnit, bool baseRefreshed) {
+                             double& pixelsPerUnit, BaseRefresh base) {
   if (!sceneExtent) return E_POINTER;
   double s = orthoScale_;
-  bool fitted = false;
+  // Unchanged: D is what fitting it to W gives already.
+  bool fitted = base == BaseRefresh::kUnchanged;
+  const bool baseRefreshed = base == BaseRefresh::kRefilled;
   if (!baseOrthoExtent_ || baseRefreshed) {
     if (!baseOrthoExtent_) {
       ComPtr<IGeoEnvelope> copy;
