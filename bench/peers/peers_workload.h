@@ -23,8 +23,8 @@ class Workload {
 void Run(benchmark::State& state, Workload& workload);
 
 // Blocks of steps of ours, then of reference, for every benchmark iteration, each block
-// timed on the thread's CPU clock; counters ours_ns and ref_ns (per step) and ratio
-// (ours / reference).
+// about 0.2 ms long and timed on the thread's CPU clock; counters ours_ns and ref_ns (per
+// step) and ratio (ours / reference).
 void RunPaired(benchmark::State& state, Workload& ours, Workload& reference);
 
 template <class W>

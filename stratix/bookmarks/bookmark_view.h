@@ -22,7 +22,9 @@ struct View {
   // The double properties kAzimuthProperty..kViewAngleProperty (azimuth, inclination,
   // roll, distance, view angle); null for any other property.
   double* DoubleField(LONG property);
-  const double* DoubleField(LONG property) const;
+  const double* DoubleField(LONG property) const {
+    return const_cast<View*>(this)->DoubleField(property);
+  }
 
   LONG projectionType;  // [0] 1 perspective, 2 orthographic (the camera's values)
   WKSPointZ target;     // [1] empty until captured; z without VE
@@ -44,6 +46,17 @@ inline constexpr LONG kRollProperty = 4;
 inline constexpr LONG kDistanceProperty = 5;
 inline constexpr LONG kViewAngleProperty = 6;
 inline constexpr LONG kOrthoProperty = 7;
+
+inline double* View::DoubleField(LONG property) {
+  switch (property) {
+    case kAzimuthProperty: return &azimuth;
+    case kInclinationProperty: return &inclination;
+    case kRollProperty: return &roll;
+    case kDistanceProperty: return &distance;
+    case kViewAngleProperty: return &viewAngle;
+    default: return nullptr;
+  }
+}
 
 // ---- Stored form ---------------------------------------------------------------------
 
