@@ -8,13 +8,8 @@ namespace stratix {
 
 namespace {
 
-bool DegenerateSpan(double t0, double t1) { return std::fabs(t1 - t0) < kDegenerateThreshold; }
-
-// u^3 p0 + 3 u^2 s c1 + 3 u s^2 c2 + s^3 p1 for one coordinate.
-double Cubic(double p0, double c1, double c2, double p1, double s) {
-  const double u = 1.0 - s;
-  return u * u * u * p0 + 3.0 * u * u * s * c1 + 3.0 * u * s * s * c2 + s * s * s * p1;
-}
+using interpolation_detail::Cubic;
+using interpolation_detail::DegenerateSpan;
 
 // The handle at one end of a segment: `along` (the segment, from that end) projected on
 // `direction`, times the handle factor; along the segment itself when there is no
@@ -54,52 +49,6 @@ HRESULT TwoPointHelper(PointMath math, IGeoPoint* a, IGeoPoint* b, double t0, do
 }
 
 }  // namespace
-
-double InterpolationFraction(double t0, double t1, double t) {
-  if (DegenerateSpan(t0, t1)) return 0.0;
-  return (t - t0) / (t1 - t0);
-}
-
-double Lerp(double a0, double a1, double s) { return a0 + (a1 - a0) * s; }
-
-WKSPointZ Lerp(const WKSPointZ& p0, const WKSPointZ& p1, double s) {
-  return {Lerp(p0.X, p1.X, s), Lerp(p0.Y, p1.Y, s), Lerp(p0.Z, p1.Z, s)};
-}
-
-double InterpolateLinear(double a0, double a1, double t0, double t1, double t) {
-  return Lerp(a0, a1, InterpolationFraction(t0, t1, t));
-}
-
-WKSPointZ InterpolateLinear(const WKSPointZ& p0, const WKSPointZ& p1, double t0, double t1,
-                            double t) {
-  return Lerp(p0, p1, InterpolationFraction(t0, t1, t));
-}
-
-void WrapAngles(double& a0, double& a1) {
-  if (std::fabs(a1 - a0) <= kAngleWrapThreshold) return;
-  if (a0 > a1)
-    a0 -= kAngleWrapStep;
-  else
-    a1 -= kAngleWrapStep;
-}
-
-double InterpolateAngle(double a0, double a1, double t0, double t1, double t) {
-  WrapAngles(a0, a1);
-  return InterpolateLinear(a0, a1, t0, t1, t);
-}
-
-double BezierEase(double a0, double a1, double t0, double t1, double t) {
-  if (DegenerateSpan(t0, t1)) return a0;
-  const double s = (t - t0) / (t1 - t0);
-  const double c1 = a0 + kHandleFactor * (a1 - a0);
-  const double c2 = a1 - kHandleFactor * (a1 - a0);
-  return Cubic(a0, c1, c2, a1, s);
-}
-
-double EaseAngle(double a0, double a1, double t0, double t1, double t) {
-  WrapAngles(a0, a1);
-  return BezierEase(a0, a1, t0, t1, t);
-}
 
 WKSPointZ BezierPoint(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
                       const WKSPointZ& next, bool noPrevious, bool noNext, double t0, double t1,
