@@ -1,11 +1,12 @@
 // The framework's own classes: the class table and the class factories that create
 // their objects. None of them supports aggregation.
 //
-// Each class has one factory for the life of the process (a static object that counts no
-// references), so ObCreateInstance of a framework class allocates the object alone.
+// Each class has one factory for the life of the process (platform/static_class_factory.h),
+// so ObCreateInstance of a framework class allocates the object alone.
 #include "classes.h"
 
 #include "obcore/obcore.h"
+#include "platform/static_class_factory.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,32 +14,7 @@
 namespace obcore {
 namespace {
 
-class ClassFactory final : public IClassFactory {
- public:
-  explicit constexpr ClassFactory(Creator create) : create_(create) {}
-
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IClassFactory)) return E_NOINTERFACE;
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  // Static: the counts are those of an object that is never deleted.
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    return create_(iid, out);
-  }
-  // The framework is linked, not unloaded on demand: there is no server lock to keep.
-  HRESULT LockServer(BOOL) override { return S_OK; }
-
- private:
-  Creator create_;
-};
+using ClassFactory = platform::StaticCreatorFactory;
 
 // Constant-initialised, so that objects can be made from any other static initialiser.
 constinit ClassFactory pointFactory(CreatePoint), envelopeFactory(CreateEnvelope),
