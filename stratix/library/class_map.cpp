@@ -1,5 +1,7 @@
 // The module's classes, in map order. Registration and the class lookup both walk this
 // table; each class has a fixed class identifier (stratix/interfaces/classes.h).
+#include "animation/tracks/animation_environment.h"
+#include "animation/tracks/animation_track.h"
 #include "animation/types/animation_type_camera.h"
 #include "animation/types/animation_type_layer.h"
 #include "animation/types/animation_type_scene.h"
@@ -19,12 +21,15 @@ ObjectMapEntry* ModuleClassEntries() {
       OrdinaryClassEntry<Bookmark3D>(CLSID_Bookmark3D, u"Bookmark3D"),
       OrdinaryClassEntry<LayerKeyframe>(CLSID_LayerKeyframe, u"LayerKeyframe"),
       OrdinaryClassEntry<SceneKeyframe>(CLSID_SceneKeyframe, u"SceneKeyframe"),
+      SingletonClassEntry<VwAnimationEnvironment>(CLSID_VwAnimationEnvironment,
+                                                  u"VwAnimationEnvironment"),
       SingletonClassEntry<AnimationTypeCamera>(CLSID_AnimationTypeCamera, u"AnimationTypeCamera",
                                                {&CATID_ZEPHRAAnimationTypes}),
       SingletonClassEntry<AnimationTypeLayer>(CLSID_AnimationTypeLayer, u"AnimationTypeLayer",
                                               {&CATID_ZEPHRAAnimationTypes}),
       SingletonClassEntry<AnimationTypeScene>(CLSID_AnimationTypeScene, u"AnimationTypeScene",
                                               {&CATID_ZEPHRAAnimationTypes}),
+      OrdinaryClassEntry<AnimationTrack>(CLSID_AnimationTrack, u"AnimationTrack"),
       ObjectMapEnd(),
   };
   return entries;

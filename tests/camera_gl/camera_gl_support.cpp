@@ -1,6 +1,6 @@
 #include "camera_gl_support.h"
 
-#include "vantacore/headless_context.h"
+#include "support/gl_context.h"
 
 #include <GL/gl.h>
 
@@ -11,19 +11,6 @@
 namespace camera_gl_test {
 
 namespace {
-
-// The context lives while the tests run (Mesa's shader cache is the test main's).
-class GlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    context_ = std::make_unique<vantacore::HeadlessContext>(kSurfaceWidth, kSurfaceHeight);
-    ASSERT_TRUE(context_->ok()) << context_->error();
-  }
-  void TearDown() override { context_.reset(); }
-
- private:
-  std::unique_ptr<vantacore::HeadlessContext> context_;
-};
 
 Matrix ReadMatrix(GLenum which) {
   Matrix m{};
@@ -39,7 +26,7 @@ double LargestMagnitude(const Matrix& m) {
 
 }  // namespace
 
-void AddGlEnvironment() { ::testing::AddGlobalTestEnvironment(new GlEnvironment); }
+void AddGlEnvironment() { test_support::AddGlContextEnvironment(kSurfaceWidth, kSurfaceHeight); }
 
 Matrix ProjectionMatrix() { return ReadMatrix(GL_PROJECTION_MATRIX); }
 Matrix ModelViewMatrix() { return ReadMatrix(GL_MODELVIEW_MATRIX); }

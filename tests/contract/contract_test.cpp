@@ -114,6 +114,8 @@ const std::vector<NamedGuid>& AllIdentifiers() {
       ID(IID_IAnimationExtension),
       ID(IID_ISequenceStore),
       ID(IID_ITrackFromPathOptions),
+      ID(IID_IOffScreenRenderer),
+      ID(CLSID_OffScreenRenderer),
       // stratix/interfaces
       ID(IID_ICamera),
       ID(IID_ICamera2),

@@ -1,30 +1,15 @@
 // EGL set-up of the headless context. Mesa's surfaceless platform needs no display
-// server and no GPU: llvmpipe renders into the pbuffer, whose front buffer reads back.
+// server and no GPU: llvmpipe renders into the pbuffer, which reads back.
 #include "vantacore/headless_context.h"
 
+#include "egl_display.h"
+#include "gl_resources.h"
+
 #include <EGL/egl.h>
-#include <EGL/eglext.h>
 
 #include <cstdio>
 
 namespace vantacore {
-
-namespace {
-
-EGLDisplay SurfacelessDisplay() {
-  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYPROC>(
-      eglGetProcAddress("eglGetPlatformDisplay"));
-  if (getPlatformDisplay)
-    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  // EGL before 1.5: the extension's entry point takes EGLint attributes.
-  auto getPlatformDisplayExt = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-      eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (getPlatformDisplayExt)
-    return getPlatformDisplayExt(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  return EGL_NO_DISPLAY;
-}
-
-}  // namespace
 
 HeadlessContext::HeadlessContext(int width, int height) : width_(width), height_(height) {
   created_ = Create();
@@ -32,14 +17,15 @@ HeadlessContext::HeadlessContext(int width, int height) : width_(width), height_
 
 HeadlessContext::~HeadlessContext() {
   if (!display_) return;
-  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (context_) {
+    // The buffers die with the context; only the bookkeeping of them goes here.
+    ForgetContextResources(context_);
+    if (eglGetCurrentContext() == context_)
+      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+  }
   if (surface_) eglDestroySurface(display_, surface_);
-  if (context_) eglDestroyContext(display_, context_);
-#ifndef STRATIX_SANITIZE
-  // Under the sanitizers the driver stays loaded: its unload leaves leak reports
-  // without readable stacks.
-  if (initialized_) eglTerminate(display_);
-#endif
+  ReleaseDisplay();
 }
 
 bool HeadlessContext::Fail(const char* step) {
@@ -55,11 +41,11 @@ bool HeadlessContext::Create() {
     error_ = "the surface needs a positive width and height";
     return false;
   }
-  display_ = SurfacelessDisplay();
-  if (display_ == EGL_NO_DISPLAY) return Fail("eglGetPlatformDisplay(surfaceless)");
-  EGLint major = 0, minor = 0;
-  if (!eglInitialize(display_, &major, &minor)) return Fail("eglInitialize");
-  initialized_ = true;
+  display_ = AcquireDisplay(&error_);
+  if (display_ == EGL_NO_DISPLAY) {
+    display_ = nullptr;
+    return false;
+  }
   if (!eglBindAPI(EGL_OPENGL_API)) return Fail("eglBindAPI(EGL_OPENGL_API)");
 
   const EGLint configAttributes[] = {
@@ -80,11 +66,17 @@ bool HeadlessContext::Create() {
   const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                       EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
   context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context_ == EGL_NO_CONTEXT) return Fail("eglCreateContext");
+  if (context_ == EGL_NO_CONTEXT) {
+    context_ = nullptr;
+    return Fail("eglCreateContext");
+  }
 
   const EGLint surfaceAttributes[] = {EGL_WIDTH, width_, EGL_HEIGHT, height_, EGL_NONE};
   surface_ = eglCreatePbufferSurface(display_, config, surfaceAttributes);
-  if (surface_ == EGL_NO_SURFACE) return Fail("eglCreatePbufferSurface");
+  if (surface_ == EGL_NO_SURFACE) {
+    surface_ = nullptr;
+    return Fail("eglCreatePbufferSurface");
+  }
 
   return MakeCurrent();
 }
@@ -93,6 +85,20 @@ bool HeadlessContext::MakeCurrent() {
   if (!display_ || !context_ || !surface_) return false;
   if (!eglMakeCurrent(display_, surface_, surface_, context_)) return Fail("eglMakeCurrent");
   return true;
+}
+
+CurrentContextScope::CurrentContextScope()
+    : display_(eglGetCurrentDisplay()),
+      context_(eglGetCurrentContext()),
+      draw_(eglGetCurrentSurface(EGL_DRAW)),
+      read_(eglGetCurrentSurface(EGL_READ)) {}
+
+CurrentContextScope::~CurrentContextScope() {
+  if (context_ != EGL_NO_CONTEXT && display_ != EGL_NO_DISPLAY) {
+    eglMakeCurrent(display_, draw_, read_, context_);
+  } else if (EGLDisplay current = eglGetCurrentDisplay(); current != EGL_NO_DISPLAY) {
+    eglMakeCurrent(current, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
 }
 
 }  // namespace vantacore

@@ -34,6 +34,15 @@ HRESULT HandOut(const ComPtr<T>& object, I** out) {
   return S_OK;
 }
 
+// The host's own object of class T behind any interface of it: the object answers the
+// private iid (never handed outside) with its T pointer. Empty for other objects.
+template <class T>
+ComPtr<T> OwnObject(IUnknown* any, REFIID iid) {
+  void* object = nullptr;
+  if (!any || FAILED(any->QueryInterface(iid, &object)) || !object) return {};
+  return ComPtr<T>::adopt(static_cast<T*>(object));
+}
+
 }  // namespace vistaro
 
 // A class that adds interfaces of its own to a ComObject-based class routes their

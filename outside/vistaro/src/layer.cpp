@@ -31,11 +31,7 @@ void* Layer::FindExtra(REFIID iid) {
   return iid == IID_VistaroLayerObject ? static_cast<Layer*>(this) : nullptr;
 }
 
-ComPtr<Layer> Layer::From(IUnknown* any) {
-  void* layer = nullptr;
-  if (!any || FAILED(any->QueryInterface(IID_VistaroLayerObject, &layer)) || !layer) return {};
-  return ComPtr<Layer>::adopt(static_cast<Layer*>(layer));
-}
+ComPtr<Layer> Layer::From(IUnknown* any) { return OwnObject<Layer>(any, IID_VistaroLayerObject); }
 
 HRESULT Layer::GetName(BSTR* name) {
   if (!name) return E_POINTER;

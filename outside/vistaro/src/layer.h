@@ -7,6 +7,7 @@
 
 #include "box.h"
 #include "com_object.h"
+#include "layer_content.h"
 #include "symbol.h"
 
 #include "platform/bstr.h"
@@ -55,6 +56,9 @@ class Layer : public ComObject<IHostLayer, IHostLayerExtent, ILayerExtensions,
 
   const LayerOptions& Options() const { return options_; }
   const std::vector<ComPtr<Symbol>>& Symbols() const { return symbols_; }
+  // What the layer draws (null: nothing).
+  const std::shared_ptr<const LayerContent>& Content() const { return content_; }
+  void SetContent(std::shared_ptr<const LayerContent> content) { content_ = std::move(content); }
 
  protected:
   void* FindExtra(REFIID iid) override;
@@ -68,6 +72,7 @@ class Layer : public ComObject<IHostLayer, IHostLayerExtent, ILayerExtensions,
   ComPtr<IUnknown> displayFilter_;
   SHORT transparency_ = 0;
   std::vector<ComPtr<Symbol>> symbols_;
+  std::shared_ptr<const LayerContent> content_;
 };
 
 class GroupLayer final : public Layer, public IVistaroGroupLayer {

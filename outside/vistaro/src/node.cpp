@@ -15,11 +15,7 @@ Node::~Node() {
   for (const ComPtr<Node>& child : children_) child->parent_ = nullptr;
 }
 
-ComPtr<Node> Node::From(IUnknown* any) {
-  void* node = nullptr;
-  if (!any || FAILED(any->QueryInterface(IID_VistaroNodeObject, &node)) || !node) return {};
-  return ComPtr<Node>::adopt(static_cast<Node*>(node));
-}
+ComPtr<Node> Node::From(IUnknown* any) { return OwnObject<Node>(any, IID_VistaroNodeObject); }
 
 void* Node::FindExtra(REFIID iid) {
   return iid == IID_VistaroNodeObject ? static_cast<Node*>(this) : nullptr;

@@ -86,6 +86,8 @@ class GeometryNode final : public Node {
   explicit GeometryNode(ComPtr<IHostLayerExtent> source)
       : Node(SceneNodeKindGeometry), source_(std::move(source)) {}
   MaybeBox WorldBox(const Affine& toWorld) const override;
+  // The layer whose data the node stands for (null for a node made by CreateNode).
+  IHostLayerExtent* Source() const { return source_.get(); }
 
  private:
   ComPtr<IHostLayerExtent> source_;

@@ -1,19 +1,23 @@
-// The host's scene (also its document and animation container): the tree of layers, the
-// scene graph and the viewer container.
+// The host's scene (also its document, animation container and application window set):
+// the tree of layers, the scene graph, the viewer container, the active viewer and the
+// spatial reference of its map units.
 #pragma once
 
+#include "animation_store.h"
 #include "com_object.h"
 #include "scene_graph.h"
 #include "viewer_container.h"
 
 #include "stratix/host/scene.h"
 
+#include <string>
 #include <vector>
 
 namespace vistaro {
 
 class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocument,
-                                     IAnimationContainer, IHostViewRefresh> {
+                                     IAnimationContainer, IHostViewRefresh, IHostViewerWindows,
+                                     IHostAnimationTracks, IHostAnimationSupport> {
  public:
   // Throws std::bad_alloc.
   Scene();
@@ -34,6 +38,34 @@ class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocumen
   // IHostViewRefresh: asks every viewer to redraw at once.
   HRESULT Refresh() override;
 
+  // IHostAnimationTracks, IHostAnimationSupport: the animation store (scene_animation.cpp,
+  // animation_store.h). AddTrack takes the generic animation component's tracks only.
+  HRESULT GetTracksOfType(IKxAnimationType* type, IObjectArray** tracks) override;
+  HRESULT AddTrack(IKxAnimationTrack* track) override;
+  HRESULT RemoveTrack(IKxAnimationTrack* track) override;
+  HRESULT GetTracks(IObjectArray** tracks) override;
+  HRESULT RemoveAllTracks() override;
+  HRESULT GetAnimationExtension(IAnimationExtension** extension) override;
+
+  AnimationStore& Animation() { return animation_; }
+
+  // IHostViewerWindows (scene_windows.cpp). The active viewer is the one the viewer
+  // core's off-screen renderer draws; SetActiveViewer takes a viewer of this scene (null:
+  // none; others E_INVALIDARG). GetViewerWindow: E_NOTIMPL (the host draws off screen).
+  HRESULT GetActiveViewer(IHostViewer** viewer) override;
+  HRESULT GetViewerWindow(IHostViewer* viewer, LONG* window) override;
+  HRESULT SetActiveViewer(IHostViewer* viewer) override;
+
+  // The host's scene behind any interface of it; empty for other objects.
+  static ComPtr<Scene> From(IUnknown* any);
+  // WKT of the scene's spatial reference; empty: none (data is taken as it comes).
+  const std::string& SpatialReference() const { return spatialReference_; }
+  void SetSpatialReference(std::string wkt) { spatialReference_ = std::move(wkt); }
+
+ protected:
+  ~Scene() override;
+  void* FindExtra(REFIID iid) override;
+
  private:
   struct LayerEntry {
     ComPtr<IHostLayer> layer;
@@ -49,6 +81,10 @@ class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocumen
   ComPtr<ViewerContainer> viewers_;
   ComPtr<SceneGraph> sceneGraph_;
   std::vector<LayerEntry> layers_;
+  ComPtr<IHostViewer> activeViewer_;
+  std::string spatialReference_;
+  // Last: its tracks, which may hold layers and cameras, go first.
+  AnimationStore animation_;
 };
 
 }  // namespace vistaro

@@ -16,9 +16,13 @@ constexpr double kSunX = -0.5, kSunY = 0.5, kSunZ = 0.70710678118654752;
 SceneGraph::SceneGraph(ComPtr<ViewerContainer> viewers)
     : viewers_(std::move(viewers)),
       root_(MakeObject<GroupNode>()),
-      sun_(NewVector(kSunX, kSunY, kSunZ)) {
+      sun_(NewVector(kSunX, kSunY, kSunZ)),
+      link_(std::make_shared<SceneLink>(SceneLink{this})) {
   if (!root_ || !sun_) throw std::bad_alloc();
+  if (viewers_) viewers_->SetSceneLink(link_);
 }
+
+SceneGraph::~SceneGraph() { link_->sceneGraph = nullptr; }
 
 HRESULT SceneGraph::SetBackgroundColor(float red, float green, float blue) {
   background_[0] = red;

@@ -6,11 +6,14 @@
 
 #include "com_object.h"
 #include "layer_node.h"
+#include "scene_link.h"
 #include "symbol.h"
 #include "viewer_container.h"
 
 #include "stratix/host/scene.h"
+#include "vantacore/draw_scene.h"
 
+#include <memory>
 #include <vector>
 
 namespace vistaro {
@@ -61,7 +64,13 @@ class SceneGraph final : public ComObject<IHostSceneGraph, IHostSceneDisplay, IS
   // scene), or under the root when parent is null. group: the layer holds members.
   HRESULT AddLayerNode(IHostLayer* layer, IHostLayer* parent, bool group);
 
+  // What a frame draws now: the settings, and every visible layer with data, its matrix
+  // (the transform nodes above it) and its opacity (scene_graph_draw.cpp).
+  HRESULT FillDrawScene(vantacore::DrawScene* frame) const;
+
  private:
+  ~SceneGraph() override;
+
   LayerNode* FindLayerNode(IUnknown* layer) const;
   // The symbols of the scene's layers that SetSymbolTransparency(symbol, id) addresses.
   std::vector<Symbol*> AddressedSymbols(IHostSymbol* symbol, LONG id) const;
@@ -74,6 +83,7 @@ class SceneGraph final : public ComObject<IHostSceneGraph, IHostSceneDisplay, IS
   LONG sunContrast_ = 50;
   float background_[3] = {0.0f, 0.0f, 0.0f};
   bool displayFlag_ = false;
+  std::shared_ptr<SceneLink> link_;
 };
 
 }  // namespace vistaro

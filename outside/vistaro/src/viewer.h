@@ -1,17 +1,23 @@
 // A 3D viewer of the host: a caption, its own camera (made through the library's class
-// factory) and a count of the redraws asked of it.
+// factory), a count of the redraws asked of it, and the scene it draws (viewer_draw.cpp):
+// the viewer core's IVantaView draws that scene with the camera.
 #pragma once
 
 #include "com_object.h"
+#include "scene_link.h"
 
 #include "obcore/obcore.h"
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/camera.h"
+#include "vantacore/render_frame.h"
+#include "vantacore/view.h"
 #include "vistaro/interfaces.h"
+
+#include <memory>
 
 namespace vistaro {
 
-class Viewer final : public ComObject<IHostViewer, IVistaroViewer> {
+class Viewer final : public ComObject<IHostViewer, IVistaroViewer, IVantaView> {
  public:
   Viewer(const OLECHAR* caption, ComPtr<ICamera> camera)
       : caption_(caption), camera_(std::move(camera)) {}
@@ -23,12 +29,28 @@ class Viewer final : public ComObject<IHostViewer, IVistaroViewer> {
   HRESULT SetCaption(BSTR caption) override;
   // IVistaroViewer
   HRESULT GetRedrawCount(LONG* total, LONG* now) override;
+  // IVantaView: Draw with the default options.
+  HRESULT DrawView(LONG width, LONG height) override;
+
+  // Draws the viewer's scene with its camera into the current context over the viewport
+  // (0, 0, width, height). E_INVALIDARG for a size below 1; E_FAIL when the viewer is in
+  // no living scene.
+  HRESULT Draw(LONG width, LONG height, const vantacore::RenderOptions& options,
+               vantacore::FrameStats* stats);
+
+  // The host's viewer behind any interface of it; empty for other objects.
+  static ComPtr<Viewer> From(IUnknown* any);
+  void SetSceneLink(std::shared_ptr<SceneLink> link) { link_ = std::move(link); }
+
+ protected:
+  void* FindExtra(REFIID iid) override;
 
  private:
   String caption_;
   ComPtr<ICamera> camera_;
   LONG redraws_ = 0;
   LONG immediateRedraws_ = 0;
+  std::shared_ptr<SceneLink> link_;
 };
 
 // A new viewer whose camera is a new CLSID_Camera object (ObCreateInstance, then OleRun,

@@ -1,5 +1,7 @@
 #include "viewer_container.h"
 
+#include "viewer.h"
+
 #include "obcore/obcore.h"
 #include "stratix/interfaces/camera.h"
 
@@ -36,6 +38,7 @@ HRESULT ViewerContainer::AddViewer(IHostViewer* viewer) {
     return E_OUTOFMEMORY;
   }
   ApplyExaggeration(viewer, verticalExaggeration_);
+  if (ComPtr<Viewer> own = Viewer::From(viewer)) own->SetSceneLink(link_);
   return S_OK;
 }
 

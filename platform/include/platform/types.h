@@ -92,6 +92,7 @@ inline constexpr HRESULT STG_E_INVALIDHEADER = hresult(0x800300FB);
 inline constexpr HRESULT STG_E_INVALIDNAME = hresult(0x800300FC);
 inline constexpr HRESULT STG_E_INVALIDFLAG = hresult(0x800300FF);
 inline constexpr HRESULT STG_E_REVERTED = hresult(0x80030102);
+inline constexpr HRESULT STG_E_OLDFORMAT = hresult(0x80030104);
 inline constexpr HRESULT STG_E_DOCFILECORRUPT = hresult(0x80030109);
 
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }

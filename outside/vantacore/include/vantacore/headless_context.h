@@ -2,10 +2,10 @@
 // Mesa's surfaceless platform, compatibility profile (the fixed-function matrix stack is
 // available), RGBA8 with a 24-bit depth buffer, drawing into a pbuffer of a given size.
 //
-// The context is made current on the constructing thread. The destructor releases it,
-// destroys surface and context and terminates the EGL display. The display is shared by
-// every context of the process and its termination ends them all, so keep one
-// HeadlessContext alive at a time.
+// The context is made current on the constructing thread. The destructor releases it
+// (when it is current), destroys surface and context and gives up its use of the shared
+// EGL display; the display is terminated when its last context goes, so any number of
+// HeadlessContexts may live at once.
 #pragma once
 
 #include <string>
@@ -37,12 +37,27 @@ class HeadlessContext {
 
   int width_;
   int height_;
-  void* display_ = nullptr;  // EGLDisplay
+  void* display_ = nullptr;  // EGLDisplay, while this context uses it
   void* context_ = nullptr;  // EGLContext
   void* surface_ = nullptr;  // EGLSurface
-  bool initialized_ = false;
   bool created_ = false;
   std::string error_;
+};
+
+// The current context and surfaces of the calling thread, put back when the object goes
+// (or nothing current, when nothing was).
+class CurrentContextScope {
+ public:
+  CurrentContextScope();
+  ~CurrentContextScope();
+  CurrentContextScope(const CurrentContextScope&) = delete;
+  CurrentContextScope& operator=(const CurrentContextScope&) = delete;
+
+ private:
+  void* display_;
+  void* context_;
+  void* draw_;
+  void* read_;
 };
 
 }  // namespace vantacore

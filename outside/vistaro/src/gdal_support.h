@@ -1,0 +1,69 @@
+// GDAL as the loaders use it: registered once, quiet (errors come back as results, none is
+// printed, no side files are written), datasets, geometries, features, references and
+// transformations held by RAII handles.
+#pragma once
+
+#include "platform/types.h"
+
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <memory>
+#include <string>
+
+namespace vistaro {
+
+void EnsureGdal();
+
+// GDAL's error messages are swallowed while the object lives.
+class QuietGdal {
+ public:
+  QuietGdal();
+  ~QuietGdal();
+  QuietGdal(const QuietGdal&) = delete;
+  QuietGdal& operator=(const QuietGdal&) = delete;
+};
+
+struct DatasetCloser {
+  void operator()(void* dataset) const { GDALClose(dataset); }
+};
+using Dataset = std::unique_ptr<void, DatasetCloser>;
+
+struct GeometryDestroyer {
+  void operator()(void* geometry) const { OGR_G_DestroyGeometry(geometry); }
+};
+using Geometry = std::unique_ptr<void, GeometryDestroyer>;
+
+struct FeatureDestroyer {
+  void operator()(void* feature) const { OGR_F_Destroy(feature); }
+};
+using Feature = std::unique_ptr<void, FeatureDestroyer>;
+
+struct ReferenceReleaser {
+  void operator()(void* reference) const { OSRRelease(reference); }
+};
+using Reference = std::unique_ptr<void, ReferenceReleaser>;
+
+struct TransformDestroyer {
+  void operator()(void* transform) const { OCTDestroyCoordinateTransformation(transform); }
+};
+using Transformation = std::unique_ptr<void, TransformDestroyer>;
+
+// Opens path for rasters (GDAL_OF_RASTER) or vectors (GDAL_OF_VECTOR). On failure the
+// dataset is empty and *result is VISTARO_E_FILE_NOT_FOUND, VISTARO_E_WRONG_KIND (the
+// file opens as the other kind) or VISTARO_E_UNREADABLE.
+Dataset OpenData(const char* path, unsigned kind, HRESULT* result);
+
+// A reference read from a definition (EPSG code, WKT, PROJ string) or WKT, with x east
+// and y north whatever the authority's axis order; empty when it cannot be read.
+Reference ReadReference(const char* definition);
+std::string ToWkt(void* reference);
+
+// A virtual dataset of source warped into the scene's reference (bilinear, of the given
+// GDAL type name; "Float32" gets NaN where the source has no data). Empty, with S_OK, when
+// no warp is needed (no scene reference, none of its own, or the same); empty with
+// VISTARO_E_PROJECTION when the warp cannot be set up. The source must outlive it.
+Dataset WarpToScene(void* source, const std::string& sceneWkt, const char* type, HRESULT* result);
+
+}  // namespace vistaro

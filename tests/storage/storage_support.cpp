@@ -1,0 +1,155 @@
+#include "storage_support.h"
+
+#include "platform/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace storage_test {
+
+std::u16string Wide(const fs::path& path) { return path.u16string(); }
+
+std::string Utf8(const std::u16string& text) {
+  const std::u8string utf8 = fs::path(text).u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+ByteVector Pattern(std::size_t size, uint32_t seed) {
+  ByteVector bytes(size);
+  uint32_t state = seed * 2654435761u + 12345u;
+  for (auto& b : bytes) {
+    state = state * 1664525u + 1013904223u;
+    b = uint8_t(state >> 24);
+  }
+  return bytes;
+}
+
+ByteVector ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  ByteVector bytes(in ? std::size_t(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+void WriteFileBytes(const fs::path& path, const ByteVector& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteStorageFile(const fs::path& path, const std::vector<NamedBytes>& streams) {
+  ComPtr<IStorage> storage;
+  ASSERT_EQ(StgCreateDocfile(Wide(path).c_str(), kSaveMode, 0, storage.put()), S_OK);
+  for (const NamedBytes& s : streams) {
+    ComPtr<IStream> stream = NewStream(storage.get(), s.name);
+    ASSERT_TRUE(stream);
+    WriteAllBytes(stream.get(), s.bytes);
+  }
+  ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+}
+
+ComPtr<IStorage> OpenForReading(const fs::path& path, HRESULT* result) {
+  ComPtr<IStorage> storage;
+  const HRESULT hr =
+      StgOpenStorage(Wide(path).c_str(), nullptr, STGM_TRANSACTED, nullptr, 0, storage.put());
+  if (result) {
+    *result = hr;
+  } else {
+    EXPECT_EQ(hr, S_OK) << path;
+  }
+  return storage;
+}
+
+ComPtr<IStream> NewStream(IStorage* storage, const std::u16string& name) {
+  ComPtr<IStream> stream;
+  EXPECT_EQ(storage->CreateStream(name.c_str(), kNewStreamMode, 0, 0, stream.put()), S_OK)
+      << Utf8(name);
+  return stream;
+}
+
+void WriteAllBytes(IStream* stream, const ByteVector& bytes) {
+  // In pieces of varied size, as a writer of records would.
+  std::size_t done = 0;
+  for (std::size_t piece = 1; done < bytes.size(); piece = piece * 3 + 7) {
+    const ULONG n = ULONG(std::min(piece, bytes.size() - done));
+    ULONG written = 0;
+    ASSERT_EQ(stream->Write(bytes.data() + done, n, &written), S_OK);
+    ASSERT_EQ(written, n);
+    done += n;
+  }
+}
+
+ByteVector ReadAllBytes(IStream* stream) { return test_support::StreamBytes(stream); }
+
+ByteVector ReadStreamBytes(IStorage* storage, const std::u16string& name) {
+  ComPtr<IStream> stream;
+  EXPECT_EQ(storage->OpenStream(name.c_str(), nullptr, kReadStreamMode, 0, stream.put()), S_OK)
+      << Utf8(name);
+  return stream ? ReadAllBytes(stream.get()) : ByteVector{};
+}
+
+std::vector<Listed> ListElements(IStorage* storage) {
+  std::vector<Listed> listed;
+  ComPtr<IEnumSTATSTG> elements;
+  EXPECT_EQ(storage->EnumElements(0, nullptr, 0, elements.put()), S_OK);
+  if (!elements) return listed;
+  STATSTG stat{};
+  ULONG fetched = 0;
+  while (elements->Next(1, &stat, &fetched) == S_OK && fetched == 1) {
+    listed.push_back({stat.pwcsName, stat.type, stat.cbSize.QuadPart});
+    CoTaskMemFree(stat.pwcsName);
+  }
+  return listed;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& argv) {
+  ProgramRun run;
+  int pipes[2];
+  if (pipe2(pipes, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipes[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipes[1]);
+  char buffer[65536];
+  for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    run.output.append(buffer, std::size_t(n));
+  }
+  close(pipes[0]);
+  if (spawned != 0) return run;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+bool ProgramExists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+}  // namespace storage_test
