@@ -2,13 +2,19 @@
 // are validated against the set of live handles, so a closed or made-up handle gives
 // ERROR_INVALID_HANDLE, and a handle whose key is gone gives ERROR_KEY_DELETED. Because a
 // handle names its key by path, it stays valid across re-reads of the hive file.
+//
+// A batch belongs to the thread that began it: until it ends, other threads' calls wait,
+// and the batch's changes stay in the cached hives, written once when it ends.
 #include "platform/registry.h"
 
 #include "registry_hive.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_set>
 
 using namespace platform::registry;
@@ -23,8 +29,17 @@ namespace {
 constexpr uintptr_t kClassesRoot = 0x80000000u;
 constexpr uintptr_t kCurrentUser = 0x80000001u;
 
+struct Batch {
+  int depth = 0;  // nested batches of the owner
+  std::thread::id owner;
+  std::string directory;  // named when the batch began; later changes of the name wait
+  std::unique_ptr<DirectoryLock> lock;  // taken at the start, or by the first change
+};
+
 struct Registry {
   std::mutex mutex;
+  std::condition_variable batchEnded;
+  Batch batch;
   Hive hives[2] = {Hive("HKEY_CLASSES_ROOT.reg"), Hive("HKEY_CURRENT_USER.reg")};
   std::unordered_set<const HKEY__*> handles;
 };
@@ -52,19 +67,44 @@ LONG Resolve(Registry& r, HKEY key, Target& out) {
   return ERROR_SUCCESS;
 }
 
+// The directory the registry works in now: a batch's own, else the environment's.
+std::string Directory(const Registry& r) {
+  return r.batch.depth > 0 ? r.batch.directory : RegistryDirectory();
+}
+
 // Resolves key and brings its hive up to date for reading; found is the key's node.
 LONG OpenForReading(Registry& r, HKEY key, Target& target, Key*& found) {
   if (LONG result = Resolve(r, key, target); result != ERROR_SUCCESS) return result;
-  if (LONG result = target.hive->Refresh(RegistryDirectory()); result != ERROR_SUCCESS)
-    return result;
+  if (LONG result = target.hive->Refresh(Directory(r)); result != ERROR_SUCCESS) return result;
   found = FindKey(target.hive->Root(), target.path);
   return found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// Applies change to hive: written at once, or kept for the end of the open batch. Where
+// the directory does not exist, a change that would change nothing in an empty hive makes
+// no directory.
+LONG ModifyHive(Registry& r, Hive& hive, const Hive::Change& change) {
+  const std::string directory = Directory(r);
+  if (!r.batch.lock) {
+    std::error_code ec;
+    if (!directory.empty() && !std::filesystem::exists(directory, ec) && !ec) {
+      Key empty;
+      bool changed = false;
+      const LONG result = change(empty, changed);
+      if (!changed) return result;
+    }
+  }
+  if (r.batch.depth == 0) return hive.Modify(directory, change);
+  if (!r.batch.lock)
+    if (LONG e = DirectoryLock::Acquire(directory, true, r.batch.lock); e != ERROR_SUCCESS)
+      return e;
+  return hive.ModifyDeferred(directory, change);
+}
+
 // Runs change on key's node under the hive's write protocol.
 template <class F>
-LONG ModifyKey(Target& target, F&& change) {
-  return target.hive->Modify(RegistryDirectory(), [&](Key& root, bool& changed) -> LONG {
+LONG ModifyKey(Registry& r, Target& target, F&& change) {
+  return ModifyHive(r, *target.hive, [&](Key& root, bool& changed) -> LONG {
     Key* key = FindKey(root, target.path);
     if (!key) return ERROR_KEY_DELETED;
     return change(*key, changed);
@@ -91,12 +131,16 @@ Path Joined(const Path& base, const Path& sub) {
 
 std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
-// Runs body under the registry mutex; no exception leaves the registry functions.
+bool OwnsBatch(const Registry& r) { return r.batch.owner == std::this_thread::get_id(); }
+
+// Runs body under the registry mutex, once no other thread's batch is open; no exception
+// leaves the registry functions.
 template <class F>
 LONG Guarded(F&& body) {
   try {
     Registry& r = GlobalRegistry();
-    std::lock_guard lock(r.mutex);
+    std::unique_lock lock(r.mutex);
+    r.batchEnded.wait(lock, [&] { return r.batch.depth == 0 || OwnsBatch(r); });
     return body(r);
   } catch (const std::bad_alloc&) {
     return ERROR_OUTOFMEMORY;
@@ -145,7 +189,8 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, voi
     Path path = Joined(target.path, *sub);
     bool created = false;
     if (!FindKey(target.hive->Root(), path)) {
-      LONG e = ModifyKey(target, [&](Key& node, bool& changed) -> LONG {
+      LONG e = ModifyKey(r, target, [&](Key& node, bool& changed) -> LONG {
+        created = false;
         Key* k = &node;
         for (const auto& name : *sub) {
           auto& child = k->children[name];
@@ -220,7 +265,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
     Value value = MakeValue(type, data, dataSize);
     if (value.data.size() > (kMaxTextLength + 1) * sizeof(char16_t)) return ERROR_INVALID_PARAMETER;
-    return ModifyKey(target, [&](Key& node, bool& changed) -> LONG {
+    return ModifyKey(r, target, [&](Key& node, bool& changed) -> LONG {
       auto [it, inserted] = node.values.try_emplace(valueName);
       if (inserted || it->second.type != value.type || it->second.data != value.data) {
         it->second = std::move(value);
@@ -235,7 +280,7 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   return Guarded([&](Registry& r) -> LONG {
     Target target;
     if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
-    return ModifyKey(target, [&](Key& node, bool& changed) -> LONG {
+    return ModifyKey(r, target, [&](Key& node, bool& changed) -> LONG {
       auto it = node.values.find(NameOf(name));
       if (it == node.values.end()) return ERROR_FILE_NOT_FOUND;
       node.values.erase(it);
@@ -269,27 +314,113 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*
   });
 }
 
-LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
-  if (!subKey) return ERROR_INVALID_PARAMETER;
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, DWORD* type,
+                   BYTE* data, DWORD* dataSize) {
+  if (!name || !nameLength || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
+  return Guarded([&](Registry& r) -> LONG {
+    Target target;
+    Key* node = nullptr;
+    if (LONG e = OpenForReading(r, key, target, node); e != ERROR_SUCCESS) return e;
+    if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
+    const auto& [valueName, value] = *std::next(node->values.begin(), index);
+    const auto length = static_cast<DWORD>(valueName.size());
+    if (*nameLength <= length) {
+      *nameLength = length;
+      return ERROR_MORE_DATA;
+    }
+    const auto size = static_cast<DWORD>(value.data.size());
+    if (data && *dataSize < size) {
+      *dataSize = size;
+      return ERROR_MORE_DATA;
+    }
+    std::memcpy(name, valueName.data(), length * sizeof(char16_t));
+    name[length] = 0;
+    *nameLength = length;
+    if (type) *type = value.type;
+    if (data) std::memcpy(data, value.data.data(), size);
+    if (dataSize) *dataSize = size;
+    return ERROR_SUCCESS;
+  });
+}
+
+namespace {
+
+// Deletes key\subKey: when it has no sub-keys, or (tree) with everything below it. An
+// empty subKey names key itself; with tree, everything below key goes and key stays.
+LONG DeleteKey(HKEY key, std::u16string_view subKey, bool tree) {
   return Guarded([&](Registry& r) -> LONG {
     Target target;
     if (LONG e = Resolve(r, key, target); e != ERROR_SUCCESS) return e;
     auto sub = SplitPath(subKey);
     if (!sub) return ERROR_FILE_NOT_FOUND;
+    const bool clear = tree && sub->empty();
     Path path = Joined(target.path, *sub);
     if (path.empty()) return ERROR_ACCESS_DENIED;  // a hive's root stays
     const std::u16string leaf = path.back();
     path.pop_back();
-    return target.hive->Modify(RegistryDirectory(), [&](Key& root, bool& changed) -> LONG {
-      if (!FindKey(root, target.path)) return ERROR_KEY_DELETED;
+    return ModifyHive(r, *target.hive, [&](Key& root, bool& changed) -> LONG {
+      Key* node = FindKey(root, target.path);
+      if (!node) return ERROR_KEY_DELETED;
+      if (clear) {
+        changed = !node->values.empty() || !node->children.empty();
+        node->values.clear();
+        node->children.clear();
+        return ERROR_SUCCESS;
+      }
       Key* parentKey = FindKey(root, path);
       if (!parentKey) return ERROR_FILE_NOT_FOUND;
       auto it = parentKey->children.find(leaf);
       if (it == parentKey->children.end()) return ERROR_FILE_NOT_FOUND;
-      if (!it->second->children.empty()) return ERROR_ACCESS_DENIED;
+      if (!tree && !it->second->children.empty()) return ERROR_ACCESS_DENIED;
       parentKey->children.erase(it);
       changed = true;
       return ERROR_SUCCESS;
     });
   });
+}
+
+}  // namespace
+
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+  if (!subKey) return ERROR_INVALID_PARAMETER;
+  return DeleteKey(key, subKey, false);
+}
+
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
+  return DeleteKey(key, subKey ? std::u16string_view(subKey) : std::u16string_view(), true);
+}
+
+LONG RegBeginBatch() {
+  return Guarded([&](Registry& r) -> LONG {
+    if (r.batch.depth > 0) {
+      ++r.batch.depth;
+      return ERROR_SUCCESS;
+    }
+    r.batch.directory = RegistryDirectory();
+    r.batch.owner = std::this_thread::get_id();
+    r.batch.depth = 1;
+    // Locked from the start when the directory exists, so that what the batch reads is
+    // what it changes; otherwise the first change makes the directory and locks it.
+    DirectoryLock::Acquire(r.batch.directory, false, r.batch.lock);
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG RegEndBatch() {
+  Registry& r = GlobalRegistry();
+  std::unique_lock lock(r.mutex);
+  if (r.batch.depth == 0 || !OwnsBatch(r)) return ERROR_INVALID_PARAMETER;
+  if (--r.batch.depth > 0) return ERROR_SUCCESS;
+  LONG result = ERROR_SUCCESS;
+  // Without the lock the batch changed nothing (its first change takes the lock).
+  if (r.batch.lock)
+    for (Hive& hive : r.hives)
+      if (LONG e = hive.Flush(r.batch.directory, *r.batch.lock); result == ERROR_SUCCESS)
+        result = e;
+  r.batch.lock.reset();
+  r.batch.owner = std::thread::id();
+  r.batch.directory.clear();
+  lock.unlock();
+  r.batchEnded.notify_all();
+  return result;
 }

@@ -67,22 +67,8 @@ LONG CreateKey(HKEY root, std::u16string_view path) {
 }
 
 LONG DeleteTree(HKEY root, std::u16string_view path) {
-  OpenKey key;
-  LONG e = RegOpenKeyExW(root, Terminated(path).c_str(), 0, KEY_ALL_ACCESS, key.Put());
-  if (e == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-  if (e != ERROR_SUCCESS) return e;
-  // Take the first sub-key again and again until none is left (depth is bounded by the
-  // registry's nesting limit).
-  while (true) {
-    char16_t name[256];
-    DWORD length = 256;
-    e = RegEnumKeyExW(key.Get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (e == ERROR_NO_MORE_ITEMS) break;
-    if (e != ERROR_SUCCESS) return e;
-    if (e = DeleteTree(key.Get(), std::u16string_view(name, length)); e != ERROR_SUCCESS) return e;
-  }
-  e = RegDeleteKeyW(key.Get(), u"");
-  return e == ERROR_FILE_NOT_FOUND || e == ERROR_KEY_DELETED ? ERROR_SUCCESS : e;
+  const LONG e = RegDeleteTreeW(root, Terminated(path).c_str());
+  return e == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : e;
 }
 
 LONG DeleteIfEmpty(HKEY root, std::u16string_view path) {

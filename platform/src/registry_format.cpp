@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace platform::registry {
 namespace {
 
-constexpr std::string_view kHeader = "stratix-registry 1";
+constexpr std::string_view kHeaderVersion1 = "stratix-registry 1";
+constexpr std::string_view kHeader = "stratix-registry 2";
+constexpr std::string_view kGenerationWord = "generation ";
 constexpr char kHex[] = "0123456789ABCDEF";
 
 void AppendQuoted(std::string& out, std::u16string_view text) {
@@ -101,31 +104,46 @@ bool TakeWord(std::string_view& line, std::string_view word) {
   return true;
 }
 
+bool NextLine(std::string_view& text, std::string_view& line) {
+  const auto end = text.find('\n');
+  if (end == std::string_view::npos) return false;
+  line = text.substr(0, end);
+  text.remove_prefix(end + 1);
+  return true;
+}
+
+// The header: the version line and, from version 2 on, the generation line.
+std::optional<std::uint64_t> TakeHeader(std::string_view& text) {
+  std::string_view line;
+  if (!NextLine(text, line)) return std::nullopt;
+  if (line == kHeaderVersion1) return 0;
+  if (line != kHeader || !NextLine(text, line) || !TakeWord(line, kGenerationWord))
+    return std::nullopt;
+  std::uint64_t generation = 0;
+  if (line.empty() || line.front() == '+') return std::nullopt;
+  const auto result = std::from_chars(line.data(), line.data() + line.size(), generation);
+  if (result.ec != std::errc() || result.ptr != line.data() + line.size()) return std::nullopt;
+  return generation;
+}
+
 class HiveParser {
  public:
-  std::unique_ptr<Key> Parse(std::string_view text) {
-    if (text.size() > kMaxHiveFileSize) return nullptr;
+  ParsedHive Parse(std::string_view text) {
+    if (text.size() > kMaxHiveFileSize) return {};
+    const auto generation = TakeHeader(text);
     std::string_view line;
-    if (!NextLine(text, line) || line != kHeader) return nullptr;
-    if (!NextLine(text, line) || line != "key \"\"") return nullptr;
+    if (!generation || !NextLine(text, line) || line != "key \"\"") return {};
     auto root = std::make_unique<Key>();
     current_ = root.get();
     while (NextLine(text, line)) {
-      if (line == "end") return text.empty() ? std::move(root) : nullptr;
+      if (line == "end") return text.empty() ? ParsedHive{std::move(root), *generation} : ParsedHive{};
       if (!(TakeWord(line, "key ") ? ReadKey(*root, line) : TakeWord(line, "value ") && ReadValue(line)))
-        return nullptr;
+        return {};
     }
-    return nullptr;  // no end line: truncated
+    return {};  // no end line: truncated
   }
 
  private:
-  static bool NextLine(std::string_view& text, std::string_view& line) {
-    const auto end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    return true;
-  }
 
   // A key's parent must already be there; a key may appear only once.
   bool ReadKey(Key& root, std::string_view line) {
@@ -176,8 +194,11 @@ class HiveParser {
 
 }  // namespace
 
-std::string SerializeHive(const Key& root) {
+std::string SerializeHive(const Key& root, std::uint64_t generation) {
   std::string out(kHeader);
+  out += '\n';
+  out += kGenerationWord;
+  out += std::to_string(generation);
   out += '\n';
   std::u16string path;
   WriteKey(out, root, path);
@@ -185,6 +206,8 @@ std::string SerializeHive(const Key& root) {
   return out;
 }
 
-std::unique_ptr<Key> ParseHive(std::string_view text) { return HiveParser().Parse(text); }
+ParsedHive ParseHive(std::string_view text) { return HiveParser().Parse(text); }
+
+std::optional<std::uint64_t> HeaderGeneration(std::string_view head) { return TakeHeader(head); }
 
 }  // namespace platform::registry

@@ -5,6 +5,9 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace obcore_test {
 namespace {
 
@@ -165,25 +168,44 @@ TEST(CreateInstance, RegisteredServerIsLoadedAndAskedThroughDllGetClassObject) {
 }
 
 TEST(CreateInstance, RegistryFailuresAreTold) {
+  const std::filesystem::path dir = test_support::ProgramRegistryDir();
+  const std::filesystem::path notALibrary = dir / "not-a-library.so";
+  std::ofstream(notALibrary) << "text\n";
+  const std::string server = OBCORE_TEST_SERVER;
   struct Case {
     const char* what;
+    CLSID clsid;
     std::u16string path;
     HRESULT expected;
   };
   const Case cases[] = {
-      {"server that does not know the class", Wide(OBCORE_TEST_SERVER), CLASS_E_CLASSNOTAVAILABLE},
-      {"library that does not exist",
-       Wide((test_support::ProgramRegistryDir() / "missing.so").string()), CO_E_DLLNOTFOUND},
-      {"library without DllGetClassObject", Wide(OBCORE_TEST_NOENTRY), CO_E_ERRORINDLL},
+      {"server that does not know the class", CLSID_TestServerUnknown, Wide(server),
+       CLASS_E_CLASSNOTAVAILABLE},
+      {"library that does not exist", CLSID_TestServerUnknown, Wide((dir / "missing.so").string()),
+       CO_E_DLLNOTFOUND},
+      {"file that is no library", CLSID_TestServerUnknown, Wide(notALibrary.string()),
+       CO_E_DLLNOTFOUND},
+      {"library without DllGetClassObject", CLSID_TestServerUnknown, Wide(OBCORE_TEST_NOENTRY),
+       CO_E_ERRORINDLL},
+      {"DllGetClassObject without a factory", CLSID_TestServerNoFactory, Wide(server),
+       CO_E_ERRORINDLL},
+      {"DllGetClassObject that throws", CLSID_TestServerThrows, Wide(server), CO_E_ERRORINDLL},
+      {"factory that fails", CLSID_TestServerFailingFactory, Wide(server), E_OUTOFMEMORY},
+      // Never looked up: not in the working directory, not along the library path.
+      {"bare file name", CLSID_TestServerColor,
+       Wide(std::filesystem::path(server).filename().string()), CO_E_DLLNOTFOUND},
+      {"relative path", CLSID_TestServerColor,
+       Wide(std::filesystem::path(server).lexically_relative(std::filesystem::current_path()).string()),
+       CO_E_DLLNOTFOUND},
+      {"path with an empty value", CLSID_TestServerColor, u"", REGDB_E_CLASSNOTREG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RegisterServer(CLSID_TestServerUnknown, c.path);
+    RegisterServer(c.clsid, c.path);
     void* out = reinterpret_cast<void*>(1);
-    EXPECT_EQ(ObCreateInstance(CLSID_TestServerUnknown, nullptr, CLSCTX_ALL, IID_IUnknown, &out),
-              c.expected);
+    EXPECT_EQ(ObCreateInstance(c.clsid, nullptr, CLSCTX_ALL, IID_IUnknown, &out), c.expected);
     EXPECT_EQ(out, nullptr);
-    UnregisterServer(CLSID_TestServerUnknown);
+    UnregisterServer(c.clsid);
   }
 }
 

@@ -25,9 +25,11 @@ class ServerColor final : public test_support::TestObject<IHostColor> {
 
 class Factory final : public test_support::TestObject<IClassFactory> {
  public:
+  explicit Factory(bool failing = false) : failing_(failing) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
+    if (failing_) return E_OUTOFMEMORY;
     if (outer) return CLASS_E_NOAGGREGATION;
     auto* object = new ServerColor;
     HRESULT hr = object->QueryInterface(iid, out);
@@ -35,6 +37,9 @@ class Factory final : public test_support::TestObject<IClassFactory> {
     return hr;
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  bool failing_;
 };
 
 }  // namespace
@@ -44,8 +49,11 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(cons
                                                                             void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (clsid != CLSID_TestServerColor) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new Factory;
+  if (clsid == CLSID_TestServerNoFactory) return S_OK;
+  if (clsid == CLSID_TestServerThrows) throw 1;
+  const bool failing = clsid == CLSID_TestServerFailingFactory;
+  if (clsid != CLSID_TestServerColor && !failing) return CLASS_E_CLASSNOTAVAILABLE;
+  auto* factory = new Factory(failing);
   HRESULT hr = factory->QueryInterface(iid, out);
   factory->Release();
   return hr;

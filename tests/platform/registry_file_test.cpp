@@ -8,112 +8,78 @@
 
 #include <string>
 
-namespace {
-
-LONG set_text(HKEY key, const char16_t* name, const std::u16string& text) {
-  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                        DWORD((text.size() + 1) * sizeof(char16_t)));
-}
-
-// The text value, or the error code as text.
-std::u16string read_text(HKEY root, const char16_t* path, const char16_t* name) {
-  Key key;
-  if (LONG e = RegOpenKeyExW(root, path, 0, KEY_READ, key.put()); e != ERROR_SUCCESS)
-  {
-    const std::string code = std::to_string(e);
-    return u"error " + std::u16string(code.begin(), code.end());
-  }
-  std::u16string buffer(512, u'\0');
-  DWORD size = DWORD(buffer.size() * sizeof(char16_t));
-  if (RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
-      ERROR_SUCCESS)
-    return u"missing";
-  buffer.resize(size / sizeof(char16_t) - 1);
-  return buffer;
-}
-
-LONG write_text(HKEY root, const char16_t* path, const char16_t* name, const std::u16string& text) {
-  Key key;
-  if (LONG e = RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr);
-      e != ERROR_SUCCESS)
-    return e;
-  return set_text(key.get(), name, text);
-}
-
-}  // namespace
-
 TEST_F(RegistryTest, ValuesSurviveAReRead) {
   const std::u16string odd = u"quote\" back\\slash \u00E9\u20AC \U0001F600 tab\t" +
                              std::u16string(1, char16_t(0xD800)) + u"end";
-  ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"CLSID\\{A}\\InprocServer32", u"", u"/lib/x.so"), ERROR_SUCCESS);
-  ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Odd \"Key\"", u"n\u00E4me", odd), ERROR_SUCCESS);
-  ASSERT_EQ(write_text(HKEY_CURRENT_USER, u"Software", u"v", u"user"), ERROR_SUCCESS);
+  ASSERT_EQ(WriteText(HKEY_CLASSES_ROOT, u"CLSID\\{A}\\InprocServer32", u"", u"/lib/x.so"), ERROR_SUCCESS);
+  ASSERT_EQ(WriteText(HKEY_CLASSES_ROOT, u"Odd \"Key\"", u"n\u00E4me", odd), ERROR_SUCCESS);
+  ASSERT_EQ(WriteText(HKEY_CURRENT_USER, u"Software", u"v", u"user"), ERROR_SUCCESS);
   EXPECT_TRUE(std::filesystem::exists(HiveFile("HKEY_CLASSES_ROOT.reg")));
   EXPECT_TRUE(std::filesystem::exists(HiveFile("HKEY_CURRENT_USER.reg")));
 
   // Pointing the registry elsewhere and back makes it read the files again.
   const std::filesystem::path elsewhere = RegistryDir() / "elsewhere";
   setenv("STRATIX_REGISTRY_DIR", elsewhere.c_str(), 1);
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"CLSID\\{A}\\InprocServer32", u""), u"error 2");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"CLSID\\{A}\\InprocServer32", u""), u"error 2");
   setenv("STRATIX_REGISTRY_DIR", RegistryDir().c_str(), 1);
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"clsid\\{a}\\inprocserver32", u""), u"/lib/x.so");
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Odd \"Key\"", u"N\u00C4ME"), odd);
-  EXPECT_EQ(read_text(HKEY_CURRENT_USER, u"Software", u"v"), u"user");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"clsid\\{a}\\inprocserver32", u""), u"/lib/x.so");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Odd \"Key\"", u"N\u00C4ME"), odd);
+  EXPECT_EQ(ReadText(HKEY_CURRENT_USER, u"Software", u"v"), u"user");
 }
 
 TEST_F(RegistryTest, OpenHandlesSurviveAReRead) {
   Key key;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Kept", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
             ERROR_SUCCESS);
-  ASSERT_EQ(set_text(key.get(), u"v", u"1"), ERROR_SUCCESS);
+  ASSERT_EQ(SetText(key.get(), u"v", u"1"), ERROR_SUCCESS);
   setenv("STRATIX_REGISTRY_DIR", (RegistryDir() / "other").c_str(), 1);
-  EXPECT_EQ(set_text(key.get(), u"v", u"2"), ERROR_KEY_DELETED);  // no such key in that registry
+  EXPECT_EQ(SetText(key.get(), u"v", u"2"), ERROR_KEY_DELETED);  // no such key in that registry
   setenv("STRATIX_REGISTRY_DIR", RegistryDir().c_str(), 1);
-  EXPECT_EQ(set_text(key.get(), u"v", u"3"), ERROR_SUCCESS);
-  EXPECT_EQ(read_text(HKEY_CURRENT_USER, u"Kept", u"v"), u"3");
+  EXPECT_EQ(SetText(key.get(), u"v", u"3"), ERROR_SUCCESS);
+  EXPECT_EQ(ReadText(HKEY_CURRENT_USER, u"Kept", u"v"), u"3");
 }
 
 TEST_F(RegistryTest, WritesLeaveOnlyTheHiveFile) {
   for (int i = 0; i < 5; ++i)
-    ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Atomic", u"v", std::u16string(i + 1, u'x')), ERROR_SUCCESS);
+    ASSERT_EQ(WriteText(HKEY_CLASSES_ROOT, u"Atomic", u"v", std::u16string(i + 1, u'x')), ERROR_SUCCESS);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(RegistryDir()))
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"HKEY_CLASSES_ROOT.reg"});
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Atomic", u"v"), u"xxxxx");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Atomic", u"v"), u"xxxxx");
 }
 
 TEST_F(RegistryTest, DirectoryIsCreatedOnFirstWriteOnly) {
   const std::filesystem::path nested = RegistryDir() / "a" / "b";
   setenv("STRATIX_REGISTRY_DIR", nested.c_str(), 1);
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Nothing", u""), u"error 2");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Nothing", u""), u"error 2");
   EXPECT_FALSE(std::filesystem::exists(nested));
-  ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Something", u"", u"x"), ERROR_SUCCESS);
+  ASSERT_EQ(WriteText(HKEY_CLASSES_ROOT, u"Something", u"", u"x"), ERROR_SUCCESS);
   EXPECT_TRUE(std::filesystem::exists(nested / "HKEY_CLASSES_ROOT.reg"));
 }
 
 TEST_F(RegistryTest, ChangesOnDiskAreSeen) {
-  ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Before", u"", u"x"), ERROR_SUCCESS);
+  ASSERT_EQ(WriteText(HKEY_CLASSES_ROOT, u"Before", u"", u"x"), ERROR_SUCCESS);
   WriteFileBytes(HiveFile(), "stratix-registry 1\nkey \"\"\nkey \"Edited\"\nvalue \"\" sz \"by hand \\u00E9\"\nend\n");
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Edited", u""), u"by hand \u00E9");
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Before", u""), u"error 2");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Edited", u""), u"by hand \u00E9");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Before", u""), u"error 2");
 }
 
 TEST_F(RegistryTest, AnotherProcessSeesWritesAndIsSeen) {
-  ASSERT_EQ(write_text(HKEY_CLASSES_ROOT, u"Shared", u"parent", u"1"), ERROR_SUCCESS);
+  ASSERT_EQ(WriteText(HKEY_CLASSES_ROOT, u"Shared", u"parent", u"1"), ERROR_SUCCESS);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const bool ok = read_text(HKEY_CLASSES_ROOT, u"Shared", u"parent") == u"1" &&
-                    write_text(HKEY_CLASSES_ROOT, u"Shared", u"child", u"2") == ERROR_SUCCESS;
+    const bool ok = ReadText(HKEY_CLASSES_ROOT, u"Shared", u"parent") == u"1" &&
+                    WriteText(HKEY_CLASSES_ROOT, u"Shared", u"child", u"2") == ERROR_SUCCESS;
     _exit(ok ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Shared", u"child"), u"2");
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Shared", u"parent"), u"1");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Shared", u"child"), u"2");
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Shared", u"parent"), u"1");
 }
 
 class CorruptHive : public RegistryTest, public ::testing::WithParamInterface<const char*> {};
@@ -130,13 +96,16 @@ TEST_P(CorruptHive, GivesAnErrorAndIsNeverOverwritten) {
   EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, u"Edited"), ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(ReadFileBytes(HiveFile()), bytes);
   // The other hive is unaffected.
-  EXPECT_EQ(write_text(HKEY_CURRENT_USER, u"Fine", u"", u"x"), ERROR_SUCCESS);
+  EXPECT_EQ(WriteText(HKEY_CURRENT_USER, u"Fine", u"", u"x"), ERROR_SUCCESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Registry, CorruptHive,
     ::testing::Values(
-        "", "garbage\n", "stratix-registry 2\nkey \"\"\nend\n",
+        "", "garbage\n", "stratix-registry 2\nkey \"\"\nend\n",        // no generation
+        "stratix-registry 3\ngeneration 1\nkey \"\"\nend\n",               // a later format
+        "stratix-registry 2\ngeneration +1\nkey \"\"\nend\n",
+        "stratix-registry 2\ngeneration 18446744073709551616\nkey \"\"\nend\n",
         "stratix-registry 1\nkey \"\"\n",                                  // truncated: no end
         "stratix-registry 1\nkey \"\"\nkey \"Edited\"\nend",              // end without newline
         "stratix-registry 1\nkey \"\"\nend\nkey \"after\"\n",             // text after end
@@ -176,8 +145,8 @@ TEST_F(RegistryTest, RepairedHiveIsReadAgain) {
 
 TEST_F(RegistryTest, HiveThatIsNotAFileIsCorrupt) {
   std::filesystem::create_directory(HiveFile());
-  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, u"Any", u""), u"error 1015");
-  EXPECT_EQ(write_text(HKEY_CLASSES_ROOT, u"Any", u"", u"x"), ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, u"Any", u""), u"error 1015");
+  EXPECT_EQ(WriteText(HKEY_CLASSES_ROOT, u"Any", u"", u"x"), ERROR_REGISTRY_CORRUPT);
   EXPECT_TRUE(std::filesystem::is_directory(HiveFile()));
 }
 
@@ -186,10 +155,10 @@ TEST_F(RegistryTest, LongestTextValueIsWrittenAndReadBack) {
   Key key;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Long", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
             ERROR_SUCCESS);
-  ASSERT_EQ(set_text(key.get(), u"v", longest), ERROR_SUCCESS);
-  EXPECT_EQ(set_text(key.get(), u"w", longest + u"x"), ERROR_INVALID_PARAMETER);
+  ASSERT_EQ(SetText(key.get(), u"v", longest), ERROR_SUCCESS);
+  EXPECT_EQ(SetText(key.get(), u"w", longest + u"x"), ERROR_INVALID_PARAMETER);
   setenv("STRATIX_REGISTRY_DIR", (RegistryDir() / "away").c_str(), 1);
-  EXPECT_EQ(read_text(HKEY_CURRENT_USER, u"Long", u"v"), u"error 2");
+  EXPECT_EQ(ReadText(HKEY_CURRENT_USER, u"Long", u"v"), u"error 2");
   setenv("STRATIX_REGISTRY_DIR", RegistryDir().c_str(), 1);
   DWORD size = 0;
   ASSERT_EQ(RegQueryValueExW(key.get(), u"v", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);

@@ -9,11 +9,6 @@
 
 namespace {
 
-LONG set_text(HKEY key, const char16_t* name, const std::u16string& text) {
-  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                        DWORD((text.size() + 1) * sizeof(char16_t)));
-}
-
 LONG set_number(HKEY key, const char16_t* name, DWORD value) {
   return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
@@ -61,8 +56,8 @@ TEST_F(RegistryTest, CreateMakesIntermediateKeysAndReportsDisposition) {
 TEST_F(RegistryTest, TextValuesIncludeTheirNul) {
   Key key;
   ASSERT_EQ(create(HKEY_CLASSES_ROOT, u"CLSID\\{X}", key), ERROR_SUCCESS);
-  ASSERT_EQ(set_text(key.get(), nullptr, u"default"), ERROR_SUCCESS);
-  ASSERT_EQ(set_text(key.get(), u"ThreadingModel", u"Apartment"), ERROR_SUCCESS);
+  ASSERT_EQ(SetText(key.get(), nullptr, u"default"), ERROR_SUCCESS);
+  ASSERT_EQ(SetText(key.get(), u"ThreadingModel", u"Apartment"), ERROR_SUCCESS);
   EXPECT_EQ(get_text(key.get(), u""), u"default");  // null and "" both name the default
   EXPECT_EQ(get_text(key.get(), u"threadingmodel"), u"Apartment");
 
@@ -162,6 +157,51 @@ TEST_F(RegistryTest, EnumeratesSubKeysInCaseInsensitiveOrder) {
   DWORD length = 4;  // "alpha2" needs 7 with its NUL
   EXPECT_EQ(RegEnumKeyExW(root.get(), 1, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
   EXPECT_EQ(length, 6u);
+}
+
+TEST_F(RegistryTest, EnumeratesValuesInCaseInsensitiveOrder) {
+  Key key;
+  ASSERT_EQ(create(HKEY_CLASSES_ROOT, u"Values", key), ERROR_SUCCESS);
+  ASSERT_EQ(SetText(key.get(), u"beta", u"b"), ERROR_SUCCESS);
+  ASSERT_EQ(set_number(key.get(), u"Alpha", 7), ERROR_SUCCESS);
+  ASSERT_EQ(SetText(key.get(), nullptr, u"default"), ERROR_SUCCESS);
+
+  struct Expected {
+    std::u16string name;
+    DWORD type;
+    DWORD size;
+  };
+  const Expected expected[] = {{u"", REG_SZ, 16}, {u"Alpha", REG_DWORD, 4}, {u"beta", REG_SZ, 4}};
+  for (DWORD i = 0; i < 3; ++i) {
+    char16_t name[16];
+    DWORD length = 16, type = 0, size = 0;
+    ASSERT_EQ(RegEnumValueW(key.get(), i, name, &length, nullptr, &type, nullptr, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name, length), expected[i].name);
+    EXPECT_EQ(type, expected[i].type);
+    EXPECT_EQ(size, expected[i].size);
+  }
+  char16_t name[16];
+  DWORD length = 16;
+  char16_t text[8];
+  DWORD size = sizeof text;
+  ASSERT_EQ(RegEnumValueW(key.get(), 0, name, &length, nullptr, nullptr,
+                          reinterpret_cast<BYTE*>(text), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(text), u"default");
+  length = 16;
+  size = 4;  // "default" needs 16 bytes
+  EXPECT_EQ(RegEnumValueW(key.get(), 0, name, &length, nullptr, nullptr,
+                          reinterpret_cast<BYTE*>(text), &size),
+            ERROR_MORE_DATA);
+  EXPECT_EQ(size, 16u);
+  length = 5;  // "Alpha" needs 6 with its NUL
+  EXPECT_EQ(RegEnumValueW(key.get(), 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_MORE_DATA);
+  EXPECT_EQ(length, 5u);
+  length = 16;
+  EXPECT_EQ(RegEnumValueW(key.get(), 3, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_NO_MORE_ITEMS);
 }
 
 TEST_F(RegistryTest, DeleteKeyOnlyWithoutSubKeys) {

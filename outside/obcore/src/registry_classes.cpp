@@ -1,6 +1,8 @@
 // Classes registered in the registry: HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32
 // names a shared library that exports DllGetClassObject. Each library is loaded once
 // and kept loaded for the life of the process (its objects may outlive any caller).
+// Only absolute paths are loaded: a relative one would be looked for in the working
+// directory or along the library search path, wherever the registry's writer meant.
 #include "registry_util.h"
 #include "resolve.h"
 
@@ -59,13 +61,21 @@ HRESULT RegistryClassObject(REFCLSID clsid, ComPtr<IClassFactory>& factory) {
   try {
     std::u16string path = RegisteredServer(clsid);
     if (path.empty()) return REGDB_E_CLASSNOTREG;
+    if (path.front() != u'/') return CO_E_DLLNOTFOUND;
     HMODULE module = LoadServer(path);
     if (!module) return CO_E_DLLNOTFOUND;
     auto getClassObject =
         reinterpret_cast<GetClassObjectFn>(GetProcAddress(module, "DllGetClassObject"));
     if (!getClassObject) return CO_E_ERRORINDLL;
-    HRESULT hr = getClassObject(clsid, IID_IClassFactory, factory.put_void());
+    HRESULT hr;
+    try {
+      hr = getClassObject(clsid, IID_IClassFactory, factory.put_void());
+    } catch (...) {  // a server that lets an exception out is broken
+      factory = nullptr;
+      return CO_E_ERRORINDLL;
+    }
     if (SUCCEEDED(hr) && !factory) hr = CO_E_ERRORINDLL;
+    if (FAILED(hr)) factory = nullptr;
     return hr;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

@@ -11,8 +11,9 @@ namespace obcore {
 HRESULT ProviderClassObject(REFCLSID clsid, ComPtr<IClassFactory>& factory);
 
 // HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32: not registered REGDB_E_CLASSNOTREG,
-// library not loadable CO_E_DLLNOTFOUND, no DllGetClassObject CO_E_ERRORINDLL,
-// otherwise what the library's DllGetClassObject answers.
+// a relative path or a library that cannot be loaded CO_E_DLLNOTFOUND, no
+// DllGetClassObject (or one that throws or gives no factory) CO_E_ERRORINDLL, otherwise
+// what the library's DllGetClassObject answers.
 HRESULT RegistryClassObject(REFCLSID clsid, ComPtr<IClassFactory>& factory);
 
 }  // namespace obcore

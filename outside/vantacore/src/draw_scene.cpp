@@ -18,14 +18,14 @@ bool Mesh::Consistent() const {
 }
 
 void Mesh::ComputeBounds() {
-  bounds = Bounds{};
+  bounds.reset();
   for (std::size_t i = 0; i + 2 < positions.size(); i += 3)
-    bounds.Add(origin + WKSPointZ{positions[i], positions[i + 1], positions[i + 2]});
+    Extend(bounds, origin + WKSPointZ{positions[i], positions[i + 1], positions[i + 2]});
 }
 
 namespace {
-const Bounds& BoundsOf(const Drawable& item) {
-  static const Bounds kNone;
+const MaybeBox& BoundsOf(const Drawable& item) {
+  static const MaybeBox kNone;
   if (const auto* mesh = std::get_if<std::shared_ptr<const Mesh>>(&item))
     return *mesh ? (*mesh)->bounds : kNone;
   const auto& terrain = std::get<std::shared_ptr<const TerrainSurface>>(item);
@@ -33,17 +33,17 @@ const Bounds& BoundsOf(const Drawable& item) {
 }
 }  // namespace
 
-Bounds DrawLayer::WorldBounds() const {
-  Bounds box;
-  for (const Drawable& item : items) box.Add(matrix.Apply(BoundsOf(item)));
+MaybeBox DrawLayer::WorldBounds() const {
+  MaybeBox box;
+  for (const Drawable& item : items) Extend(box, matrix.Apply(BoundsOf(item)));
   return box;
 }
 
-Bounds DrawScene::WorldBounds() const {
-  Bounds box;
+MaybeBox DrawScene::WorldBounds() const {
+  MaybeBox box;
   for (const DrawLayer& layer : layers)
-    if (layer.opacity > 0) box.Add(layer.WorldBounds());
-  if (box.empty) return box;
+    if (layer.opacity > 0) Extend(box, layer.WorldBounds());
+  if (!box) return box;
   return Matrix4::Scaling(1, 1, verticalExaggeration).Apply(box);
 }
 

@@ -95,9 +95,9 @@ void DrawLayers(const DrawScene& scene, const Matrix4& base, const RenderOptions
   for (const DrawLayer& layer : scene.layers) {
     if (!(layer.opacity > 0)) continue;
     if (layer.opacity < 1) {
-      const Bounds box = layer.WorldBounds();
-      if (box.empty) continue;
-      const double depth = -(view * base).Apply(box.Centre()).Z;
+      const MaybeBox box = layer.WorldBounds();
+      if (!box) continue;
+      const double depth = -(view * base).Apply(box->Centre()).Z;
       blended.emplace_back(depth, &layer);
       continue;
     }

@@ -4,26 +4,6 @@
 
 namespace vantacore {
 
-void Bounds::Add(const WKSPointZ& p) {
-  if (empty) {
-    min = max = p;
-    empty = false;
-    return;
-  }
-  min = {std::min(min.X, p.X), std::min(min.Y, p.Y), std::min(min.Z, p.Z)};
-  max = {std::max(max.X, p.X), std::max(max.Y, p.Y), std::max(max.Z, p.Z)};
-}
-
-void Bounds::Add(const Bounds& other) {
-  if (other.empty) return;
-  Add(other.min);
-  Add(other.max);
-}
-
-WKSPointZ Bounds::Corner(int i) const {
-  return {(i & 1) ? max.X : min.X, (i & 2) ? max.Y : min.Y, (i & 4) ? max.Z : min.Z};
-}
-
 Matrix4 Matrix4::FromColumnMajor(const double* values) {
   Matrix4 r;
   std::copy(values, values + 16, r.m.begin());
@@ -66,10 +46,10 @@ WKSPointZ Matrix4::Apply(const WKSPointZ& p) const {
   return {x / w, y / w, z / w};
 }
 
-Bounds Matrix4::Apply(const Bounds& box) const {
-  Bounds r;
-  if (box.empty) return r;
-  for (int i = 0; i < 8; ++i) r.Add(Apply(box.Corner(i)));
+MaybeBox Matrix4::Apply(const MaybeBox& box) const {
+  MaybeBox r;
+  if (!box) return r;
+  for (int i = 0; i < 8; ++i) Extend(r, Apply(box->Corner(i)));
   return r;
 }
 

@@ -22,12 +22,12 @@ constexpr LONG kSideBySideFormat = 3;
 constexpr LONG kLeftEye = 1;
 constexpr LONG kRightEye = 2;
 
-ComPtr<IGeoEnvelope> EnvelopeOf(const Bounds& box) {
+ComPtr<IGeoEnvelope> EnvelopeOf(const BoundingBox& box) {
   ComPtr<IGeoEnvelope> envelope = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
   if (!envelope) return {};
-  envelope->PutCoords(box.min.X, box.min.Y, box.max.X, box.max.Y);
-  envelope->PutZMin(box.min.Z);
-  envelope->PutZMax(box.max.Z);
+  envelope->PutCoords(box.xmin, box.ymin, box.xmax, box.ymax);
+  envelope->PutZMin(box.zmin);
+  envelope->PutZMax(box.zmax);
   return envelope;
 }
 
@@ -61,12 +61,12 @@ struct Frame {
 // The eyes of one frame on the cleared viewport; throws std::bad_alloc.
 HRESULT DrawEyes(ICamera* camera, const DrawScene& scene, const RenderOptions& options,
                  FrameStats& counts, ContextResources& resources) {
-  const Bounds world = scene.WorldBounds();
-  if (world.empty) return S_OK;
-  ComPtr<IGeoEnvelope> box = EnvelopeOf(world);
+  const MaybeBox world = scene.WorldBounds();
+  if (!world) return S_OK;
+  ComPtr<IGeoEnvelope> box = EnvelopeOf(*world);
   if (!box) return E_FAIL;
   // Vertices are drawn relative to the centre of the scene's plan.
-  const WKSPointZ origin{world.Centre().X, world.Centre().Y, 0};
+  const WKSPointZ origin{world->Centre().X, world->Centre().Y, 0};
   camera->SetLocalOrigin(origin.X, origin.Y, origin.Z);
   Frame frame{camera, scene, options, counts, resources, box.get(), origin,
               Matrix4::Translation(-1.0 * origin) *

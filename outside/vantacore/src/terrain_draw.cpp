@@ -19,7 +19,7 @@ std::array<double, 4> Clip(const Matrix4& m, const WKSPointZ& p) {
 }
 
 // True when the eight corners all lie beyond one plane of the view volume.
-bool OutsideView(const Matrix4& clipFromLocal, const Bounds& box) {
+bool OutsideView(const Matrix4& clipFromLocal, const BoundingBox& box) {
   int beyond[6] = {0, 0, 0, 0, 0, 0};
   for (int i = 0; i < 8; ++i) {
     const auto c = Clip(clipFromLocal, box.Corner(i));
@@ -34,27 +34,21 @@ bool OutsideView(const Matrix4& clipFromLocal, const Bounds& box) {
 }
 
 // Distance from the eye (the eye-space origin) to the box mapped into eye space.
-double EyeDistance(const Matrix4& eyeFromLocal, const Bounds& box) {
-  const Bounds eye = eyeFromLocal.Apply(box);
+double EyeDistance(const Matrix4& eyeFromLocal, const BoundingBox& box) {
+  const BoundingBox eye = *eyeFromLocal.Apply(box);
   const auto gap = [](double low, double high) { return low > 0 ? low : high < 0 ? -high : 0.0; };
-  const WKSPointZ d{gap(eye.min.X, eye.max.X), gap(eye.min.Y, eye.max.Y), gap(eye.min.Z, eye.max.Z)};
+  const WKSPointZ d{gap(eye.xmin, eye.xmax), gap(eye.ymin, eye.ymax), gap(eye.zmin, eye.zmax)};
   return d.Norm(2);
-}
-
-Bounds Local(const Bounds& box, const WKSPointZ& origin) {
-  Bounds local;
-  local.Add(box.min - origin);
-  local.Add(box.max - origin);
-  return local;
 }
 
 }  // namespace
 
 int ChooseTileLevel(const TerrainSurface& terrain, int tile, const TerrainView& view,
                     const RenderOptions& options) {
-  const Bounds& box = terrain.TileBounds(tile);
-  if (box.empty) return -1;
-  const Bounds local = Local(box, terrain.Origin());
+  const MaybeBox& box = terrain.TileBounds(tile);
+  if (!box) return -1;
+  const WKSPointZ& origin = terrain.Origin();
+  const BoundingBox local = SpannedBox(box->Min() - origin, box->Max() - origin);
   if (OutsideView(view.projection * view.modelView, local)) return -1;
   if (!options.levelOfDetail) return 0;
 

@@ -52,7 +52,7 @@ std::shared_ptr<const TerrainSurface> TerrainSurface::Make(HeightGrid grid) {
     return nullptr;
   try {
     auto surface = std::make_shared<TerrainSurface>(std::move(grid));
-    if (surface->bounds_.empty) return nullptr;
+    if (!surface->bounds_) return nullptr;
     return surface;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -74,13 +74,13 @@ TerrainSurface::TerrainSurface(HeightGrid grid) : grid_(std::move(grid)) {
       tile.rows = std::min(kTileCells, cellRows - tile.row0);
     }
   // The origin first (the centre of the posts' plan, height 0), then the measures.
-  Bounds plan;
+  MaybeBox plan;
   for (int corner = 0; corner < 4; ++corner) {
     const int c = (corner & 1) ? cellColumns : 0, r = (corner & 2) ? cellRows : 0;
     const double* t = grid_.transform;
-    plan.Add(WKSPointZ{t[0] + c * t[1] + r * t[2], t[3] + c * t[4] + r * t[5], 0});
+    Extend(plan, WKSPointZ{t[0] + c * t[1] + r * t[2], t[3] + c * t[4] + r * t[5], 0});
   }
-  origin_ = {plan.Centre().X, plan.Centre().Y, 0};
+  origin_ = {plan->Centre().X, plan->Centre().Y, 0};
   if (grid_.drape.width > 0) {
     const double* t = grid_.drape.transform;
     const double d = t[1] * t[5] - t[2] * t[4];
@@ -117,10 +117,10 @@ void TerrainSurface::Measure() {
         low = std::min(low, h);
         high = std::max(high, h);
         WKSPointZ p = PostPosition(tile.column0 + i, tile.row0 + j);
-        tile.bounds.Add(p + origin_);
+        Extend(tile.bounds, p + origin_);
       }
-    if (tile.bounds.empty) continue;
-    bounds_.Add(tile.bounds);
+    if (!tile.bounds) continue;
+    Extend(bounds_, tile.bounds);
     const double range = double(high) - double(low);
     const double* t = grid_.transform;
     const double cell = std::sqrt(std::fabs(t[1] * t[5] - t[2] * t[4]));

@@ -4,6 +4,7 @@
 
 #include "box_mesh.h"
 #include "gdal_support.h"
+#include "geometry_objects.h"
 #include "layer.h"
 #include "obj_mesh.h"
 #include "scene.h"
@@ -20,20 +21,11 @@ namespace vistaro {
 
 namespace {
 
-ComPtr<IGeoEnvelope> EnvelopeOf(const vantacore::Bounds& box) {
-  ComPtr<IGeoEnvelope> envelope = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  if (!envelope || box.empty) return envelope;
-  envelope->PutCoords(box.min.X, box.min.Y, box.max.X, box.max.Y);
-  envelope->PutZMin(box.min.Z);
-  envelope->PutZMax(box.max.Z);
-  return envelope;
-}
-
 // A new visible layer holding content, with its extent, added under parent.
 HRESULT PlaceContent(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                      std::shared_ptr<const LayerContent> content, IHostLayer** layer) {
   ComPtr<Layer> made = MakeObject<Layer>(name ? name : u"", LayerOptions{});
-  ComPtr<IGeoEnvelope> extent = EnvelopeOf(content->GetBounds());
+  ComPtr<IGeoEnvelope> extent = NewEnvelope(content->GetBounds());
   if (!made || !extent) return E_OUTOFMEMORY;
   made->SetExtent(extent.get());
   made->SetContent(std::move(content));

@@ -102,5 +102,15 @@ Dataset WarpToScene(void* source, const std::string& sceneWkt, const char* type,
   return warped;
 }
 
+HRESULT SceneRaster::Open(const char* path, const std::string& sceneWkt, const char* type) {
+  HRESULT result = S_OK;
+  source_ = OpenData(path, GDAL_OF_RASTER, &result);
+  if (!source_) return result;
+  QuietGdal quiet;
+  if (GDALGetRasterCount(source_.get()) < 1) return VISTARO_E_WRONG_KIND;
+  warped_ = WarpToScene(source_.get(), sceneWkt, type, &result);
+  return result;
+}
+
 
 }  // namespace vistaro

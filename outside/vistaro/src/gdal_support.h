@@ -1,6 +1,6 @@
 // GDAL as the loaders use it: registered once, quiet (errors come back as results, none is
 // printed, no side files are written), datasets, geometries, features, references and
-// transformations held by RAII handles.
+// transformations held by RAII handles, rasters warped into the scene's reference.
 #pragma once
 
 #include "platform/types.h"
@@ -25,30 +25,16 @@ class QuietGdal {
   QuietGdal& operator=(const QuietGdal&) = delete;
 };
 
-struct DatasetCloser {
-  void operator()(void* dataset) const { GDALClose(dataset); }
+// Frees a GDAL or OGR handle (an opaque pointer) with the library's own function.
+template <auto Free>
+struct HandleFree {
+  void operator()(void* handle) const { Free(handle); }
 };
-using Dataset = std::unique_ptr<void, DatasetCloser>;
-
-struct GeometryDestroyer {
-  void operator()(void* geometry) const { OGR_G_DestroyGeometry(geometry); }
-};
-using Geometry = std::unique_ptr<void, GeometryDestroyer>;
-
-struct FeatureDestroyer {
-  void operator()(void* feature) const { OGR_F_Destroy(feature); }
-};
-using Feature = std::unique_ptr<void, FeatureDestroyer>;
-
-struct ReferenceReleaser {
-  void operator()(void* reference) const { OSRRelease(reference); }
-};
-using Reference = std::unique_ptr<void, ReferenceReleaser>;
-
-struct TransformDestroyer {
-  void operator()(void* transform) const { OCTDestroyCoordinateTransformation(transform); }
-};
-using Transformation = std::unique_ptr<void, TransformDestroyer>;
+using Dataset = std::unique_ptr<void, HandleFree<GDALClose>>;
+using Geometry = std::unique_ptr<void, HandleFree<OGR_G_DestroyGeometry>>;
+using Feature = std::unique_ptr<void, HandleFree<OGR_F_Destroy>>;
+using Reference = std::unique_ptr<void, HandleFree<OSRRelease>>;
+using Transformation = std::unique_ptr<void, HandleFree<OCTDestroyCoordinateTransformation>>;
 
 // Opens path for rasters (GDAL_OF_RASTER) or vectors (GDAL_OF_VECTOR). On failure the
 // dataset is empty and *result is VISTARO_E_FILE_NOT_FOUND, VISTARO_E_WRONG_KIND (the
@@ -65,5 +51,21 @@ std::string ToWkt(void* reference);
 // no warp is needed (no scene reference, none of its own, or the same); empty with
 // VISTARO_E_PROJECTION when the warp cannot be set up. The source must outlive it.
 Dataset WarpToScene(void* source, const std::string& sceneWkt, const char* type, HRESULT* result);
+
+// A raster with at least one band as the scene sees it: the file opened (OpenData), warped
+// into the scene's reference when it needs it (WarpToScene, pixels of the given type).
+class SceneRaster {
+ public:
+  // S_OK, or OpenData's or WarpToScene's failure, or VISTARO_E_WRONG_KIND for no band.
+  HRESULT Open(const char* path, const std::string& sceneWkt, const char* type);
+  // The file's own dataset.
+  void* Source() const { return source_.get(); }
+  // What to read: the warped dataset, or the source where no warp was needed.
+  void* Data() const { return warped_ ? warped_.get() : source_.get(); }
+
+ private:
+  Dataset source_;
+  Dataset warped_;  // reads from source_, so it goes first
+};
 
 }  // namespace vistaro

@@ -18,7 +18,7 @@ MaybeBox ReadEnvelope(IGeoEnvelope* envelope) {
   BoundingBox read;
   ReadBoundingBox(envelope, &read);  // a non-empty envelope gives its bounds
   read.ZeroMissingHeights();
-  return SpannedBox(read);
+  return SpannedBox(read.Min(), read.Max());
 }
 
 ComPtr<IGeoVector3D> NewVector(double x, double y, double z) {

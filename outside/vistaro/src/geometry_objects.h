@@ -1,9 +1,8 @@
 // The framework's geometry objects as the host makes and reads them.
 #pragma once
 
-#include "box.h"
-
 #include "platform/com.h"
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/geometry.h"
 
 namespace vistaro {

@@ -1,6 +1,7 @@
 #include "layer.h"
 
 #include "geometry_objects.h"
+#include "text_property.h"
 
 #include <algorithm>
 
@@ -33,20 +34,9 @@ void* Layer::FindExtra(REFIID iid) {
 
 ComPtr<Layer> Layer::From(IUnknown* any) { return OwnObject<Layer>(any, IID_VistaroLayerObject); }
 
-HRESULT Layer::GetName(BSTR* name) {
-  if (!name) return E_POINTER;
-  *name = name_.MakeBSTR();
-  return *name ? S_OK : E_OUTOFMEMORY;
-}
+HRESULT Layer::GetName(BSTR* name) { return GetTextProperty(name_, name); }
 
-HRESULT Layer::SetName(BSTR name) {
-  try {
-    name_ = String(std::u16string_view(name ? name : u"", SysStringLen(name)));
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-  return S_OK;
-}
+HRESULT Layer::SetName(BSTR name) { return SetTextProperty(name_, name); }
 
 HRESULT Layer::GetVisible(VARIANT_BOOL* visible) {
   if (!visible) return E_POINTER;

@@ -5,13 +5,13 @@
 // interfaces off and shape the node the scene graph makes for it.
 #pragma once
 
-#include "box.h"
 #include "com_object.h"
 #include "layer_content.h"
 #include "symbol.h"
 
 #include "platform/bstr.h"
 #include "obcore/obcore.h"
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/scene.h"
 #include "vistaro/interfaces.h"
 #include "vistaro/model.h"

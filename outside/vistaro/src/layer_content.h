@@ -12,7 +12,7 @@ namespace vistaro {
 struct LayerContent {
   std::vector<vantacore::Drawable> items;
 
-  vantacore::Bounds GetBounds() const {
+  MaybeBox GetBounds() const {
     vantacore::DrawLayer layer;
     layer.items = items;
     return layer.WorldBounds();

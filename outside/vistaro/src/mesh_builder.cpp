@@ -17,9 +17,9 @@ std::shared_ptr<const vantacore::Mesh> MeshBuilder::Make() const {
   auto mesh = std::make_shared<vantacore::Mesh>();
   mesh->kind = kind_;
   mesh->size = size_;
-  vantacore::Bounds box;
-  for (const WKSPointZ& p : points_) box.Add(p);
-  mesh->origin = box.Centre();
+  MaybeBox box;
+  for (const WKSPointZ& p : points_) Extend(box, p);
+  mesh->origin = box->Centre();
   mesh->positions.reserve(points_.size() * 3);
   mesh->colors.reserve(points_.size() * 4);
   for (std::size_t i = 0; i < points_.size(); ++i) {

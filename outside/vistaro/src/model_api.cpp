@@ -1,7 +1,6 @@
 // The host-side construction API (vistaro/model.h).
 #include "vistaro/model.h"
 
-#include "box.h"
 #include "geometry_objects.h"
 #include "layer.h"
 #include "layer_extensions.h"
@@ -15,7 +14,7 @@ namespace {
 HRESULT SetExtent(IHostLayer* layer, BoundingBox extent) {
   extent.ZeroMissingHeights();
   ComPtr<IHostLayerExtent> target = com_query<IHostLayerExtent>(layer);
-  ComPtr<IGeoEnvelope> envelope = NewEnvelope(SpannedBox(extent));
+  ComPtr<IGeoEnvelope> envelope = NewEnvelope(SpannedBox(extent.Min(), extent.Max()));
   if (!target || !envelope) return E_FAIL;
   return target->SetExtent(envelope.get());
 }

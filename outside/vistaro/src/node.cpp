@@ -34,7 +34,7 @@ HRESULT Node::GetExtent(LONG which, IGeoEnvelope** extent) {
   // The node's own place in the world: the transforms above it count too.
   std::vector<const Node*> path;
   for (const Node* node = parent_; node; node = node->parent_) path.push_back(node);
-  Affine toWorld;
+  vantacore::Matrix4 toWorld;
   for (auto it = path.rbegin(); it != path.rend(); ++it) toWorld = (*it)->ChildTransform(toWorld);
   const MaybeBox box = WorldBox(toWorld);
   if (!box) return S_FALSE;
@@ -126,12 +126,14 @@ void Node::Detach() {
   if (parent_) parent_->Drop(this);
 }
 
-Affine Node::ChildTransform(const Affine& toWorld) const { return toWorld; }
+vantacore::Matrix4 Node::ChildTransform(const vantacore::Matrix4& toWorld) const {
+  return toWorld;
+}
 
-MaybeBox Node::WorldBox(const Affine& toWorld) const { return ChildrenBox(toWorld); }
+MaybeBox Node::WorldBox(const vantacore::Matrix4& toWorld) const { return ChildrenBox(toWorld); }
 
-MaybeBox Node::ChildrenBox(const Affine& toWorld) const {
-  const Affine inner = ChildTransform(toWorld);
+MaybeBox Node::ChildrenBox(const vantacore::Matrix4& toWorld) const {
+  const vantacore::Matrix4 inner = ChildTransform(toWorld);
   MaybeBox box;
   for (const ComPtr<Node>& child : children_) Extend(box, child->WorldBox(inner));
   return box;
@@ -142,7 +144,7 @@ void* GroupNode::FindExtra(REFIID iid) {
   return Node::FindExtra(iid);
 }
 
-MaybeBox GeometryNode::WorldBox(const Affine& toWorld) const {
+MaybeBox GeometryNode::WorldBox(const vantacore::Matrix4& toWorld) const {
   MaybeBox box = ChildrenBox(toWorld);
   ComPtr<IGeoEnvelope> extent;
   if (source_ && SUCCEEDED(source_->GetExtent(extent.put())))

@@ -4,10 +4,11 @@
 // one parent and the graph stays a tree.
 #pragma once
 
-#include "box.h"
 #include "com_object.h"
 
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/scene.h"
+#include "vantacore/matrix.h"
 #include "vistaro/interfaces.h"
 
 #include <vector>
@@ -54,14 +55,15 @@ class Node : public ComObject<ISceneGraphNode, ISceneNode, IVistaroNode> {
   void Detach();
 
   // What lies under the node, mapped by toWorld.
-  virtual MaybeBox WorldBox(const Affine& toWorld) const;
-  // The map of the node's children into the world, given the node's own map.
-  virtual Affine ChildTransform(const Affine& toWorld) const;
+  virtual MaybeBox WorldBox(const vantacore::Matrix4& toWorld) const;
+  // The map of the node's children into the world, given the node's own map: the one
+  // composition of the transforms above a node, for its extent and for drawing.
+  virtual vantacore::Matrix4 ChildTransform(const vantacore::Matrix4& toWorld) const;
 
  protected:
   ~Node() override;
   void* FindExtra(REFIID iid) override;
-  MaybeBox ChildrenBox(const Affine& toWorld) const;
+  MaybeBox ChildrenBox(const vantacore::Matrix4& toWorld) const;
 
  private:
   LONG kind_;
@@ -85,7 +87,7 @@ class GeometryNode final : public Node {
  public:
   explicit GeometryNode(ComPtr<IHostLayerExtent> source)
       : Node(SceneNodeKindGeometry), source_(std::move(source)) {}
-  MaybeBox WorldBox(const Affine& toWorld) const override;
+  MaybeBox WorldBox(const vantacore::Matrix4& toWorld) const override;
   // The layer whose data the node stands for (null for a node made by CreateNode).
   IHostLayerExtent* Source() const { return source_.get(); }
 

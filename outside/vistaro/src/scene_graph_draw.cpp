@@ -3,7 +3,6 @@
 #include "scene_graph.h"
 
 #include "layer.h"
-#include "transform_node.h"
 
 #include <algorithm>
 
@@ -39,19 +38,12 @@ bool LayerShown(const LayerNode& node) {
 
 void Collect(const Node& node, const vantacore::Matrix4& toWorld, double opacity,
              vantacore::DrawScene* frame) {
-  vantacore::Matrix4 inner = toWorld;
   switch (node.Kind()) {
     case SceneNodeKindLayer: {
       const auto& layerNode = static_cast<const LayerNode&>(node);
       if (!LayerShown(layerNode)) return;
       opacity *= LayerOpacity(layerNode);
       if (!(opacity > 0)) return;
-      break;
-    }
-    case SceneNodeKindTransform: {
-      double matrix[16];
-      if (SUCCEEDED(const_cast<TransformNode&>(static_cast<const TransformNode&>(node)).GetMatrix(matrix)))
-        inner = toWorld * vantacore::Matrix4::FromColumnMajor(matrix);
       break;
     }
     case SceneNodeKindGeometry: {
@@ -64,6 +56,8 @@ void Collect(const Node& node, const vantacore::Matrix4& toWorld, double opacity
     default:
       break;
   }
+  // The children are drawn through this node's transform, if it is a transform node.
+  const vantacore::Matrix4 inner = node.ChildTransform(toWorld);
   for (const ComPtr<Node>& child : node.Children()) Collect(*child, inner, opacity, frame);
 }
 

@@ -46,15 +46,11 @@ Rgb RampColor(const std::vector<ColorStop>& ramp, double h) {
 }
 
 HRESULT ReadDrape(const char* path, const std::string& sceneWkt, vantacore::DrapeImage* drape) {
-  HRESULT result = S_OK;
-  Dataset source = OpenData(path, GDAL_OF_RASTER, &result);
-  if (!source) return result;
+  SceneRaster raster;
+  if (const HRESULT hr = raster.Open(path, sceneWkt, "Byte"); FAILED(hr)) return hr;
   QuietGdal quiet;
-  const int bands = GDALGetRasterCount(source.get());
-  if (bands < 1) return VISTARO_E_WRONG_KIND;
-  Dataset warped = WarpToScene(source.get(), sceneWkt, "Byte", &result);
-  if (FAILED(result)) return result;
-  void* dataset = warped ? warped.get() : source.get();
+  const int bands = GDALGetRasterCount(raster.Source());
+  void* dataset = raster.Data();
   const int width = GDALGetRasterXSize(dataset), height = GDALGetRasterYSize(dataset);
   if (width < 1 || height < 1) return VISTARO_E_WRONG_KIND;
   double t[6] = {0, 1, 0, 0, 0, 1};

@@ -9,14 +9,10 @@
 namespace vistaro {
 
 HRESULT ReadHeightGrid(const char* path, const std::string& sceneWkt, vantacore::HeightGrid* grid) {
-  HRESULT result = S_OK;
-  Dataset source = OpenData(path, GDAL_OF_RASTER, &result);
-  if (!source) return result;
+  SceneRaster raster;
+  if (const HRESULT hr = raster.Open(path, sceneWkt, "Float32"); FAILED(hr)) return hr;
   QuietGdal quiet;
-  if (GDALGetRasterCount(source.get()) < 1) return VISTARO_E_WRONG_KIND;
-  Dataset warped = WarpToScene(source.get(), sceneWkt, "Float32", &result);
-  if (FAILED(result)) return result;
-  void* dataset = warped ? warped.get() : source.get();
+  void* dataset = raster.Data();
 
   const long long columns = GDALGetRasterXSize(dataset), rows = GDALGetRasterYSize(dataset);
   if (columns < 2 || rows < 2) return VISTARO_E_WRONG_KIND;

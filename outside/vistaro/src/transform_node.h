@@ -1,5 +1,6 @@
 // A transform node (kind SceneNodeKindTransform): its children are scaled, rotated about
-// the centre and translated (TransformAffine); a renderer reads that as a matrix through
+// the centre and translated, M = T(translation) T(centre) Rz Ry Rx S T(-centre) (angles in
+// degrees, counter-clockwise about each axis, x first); a renderer reads M through
 // IVistaroTransform. A new node is enabled and the identity.
 #pragma once
 
@@ -29,14 +30,14 @@ class TransformNode final : public Node, public ITransformNode, public IVistaroT
   // IVistaroTransform: 16 values, column-major; the identity while disabled.
   HRESULT GetMatrix(double* matrix) override;
 
-  Affine ChildTransform(const Affine& toWorld) const override;
+  vantacore::Matrix4 ChildTransform(const vantacore::Matrix4& toWorld) const override;
 
  protected:
   void* FindExtra(REFIID iid) override;
 
  private:
   // What the node does to its children now (the identity while disabled).
-  Affine Local() const;
+  vantacore::Matrix4 Local() const;
 
   bool enabled_ = true;
   bool changing_ = false;

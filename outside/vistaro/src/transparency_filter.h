@@ -17,7 +17,4 @@ class TransparencyFilter final : public ComObject<ITransparencyFilter> {
   SHORT alpha_ = 255;
 };
 
-// The class object of the host's creatable classes, in the shape of DllGetClassObject.
-HRESULT HostGetClassObject(REFCLSID clsid, REFIID iid, void** out);
-
 }  // namespace vistaro

@@ -1,23 +1,14 @@
 #include "viewer.h"
 
+#include "text_property.h"
+
 #include "stratix/interfaces/classes.h"
 
 namespace vistaro {
 
-HRESULT Viewer::GetCaption(BSTR* caption) {
-  if (!caption) return E_POINTER;
-  *caption = caption_.MakeBSTR();
-  return *caption ? S_OK : E_OUTOFMEMORY;
-}
+HRESULT Viewer::GetCaption(BSTR* caption) { return GetTextProperty(caption_, caption); }
 
-HRESULT Viewer::SetCaption(BSTR caption) {
-  try {
-    caption_ = String(std::u16string_view(caption ? caption : u"", SysStringLen(caption)));
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-  return S_OK;
-}
+HRESULT Viewer::SetCaption(BSTR caption) { return SetTextProperty(caption_, caption); }
 
 HRESULT Viewer::GetCamera(ICamera** camera) {
   if (!camera) return E_POINTER;

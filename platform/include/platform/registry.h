@@ -1,8 +1,11 @@
 // The registry: hives HKEY_CLASSES_ROOT and HKEY_CURRENT_USER with keys and REG_SZ /
 // REG_DWORD values, persisted to one file per hive under the directory named by the
 // environment variable STRATIX_REGISTRY_DIR (default: $XDG_CONFIG_HOME/stratix/registry,
-// or ~/.config/stratix/registry). Every change is written atomically (temp file + rename).
-// A corrupt or unreadable hive file gives ERROR_REGISTRY_CORRUPT and is never overwritten.
+// or ~/.config/stratix/registry). Every change is written atomically and durably (temp
+// file, fsync, rename, directory fsync) before the call returns, unless a batch is open.
+// Processes sharing the directory see each other's changes and never lose one.
+// A corrupt or unreadable hive file, or one of a later format, gives
+// ERROR_REGISTRY_CORRUPT and is never overwritten.
 // The functions return Win32 error codes (ERROR_SUCCESS on success).
 #pragma once
 
@@ -46,5 +49,52 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name);
 // Sub-keys are enumerated in the order of their names (case-insensitive).
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD* reserved,
                    LPWSTR keyClass, DWORD* classLength, FILETIME* lastWrite);
+// Values are enumerated in the order of their names (case-insensitive); the default
+// value's name is "". nameLength in: room in characters; out: characters without the NUL
+// (ERROR_MORE_DATA when short). data may be null to ask for dataSize only.
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD* reserved,
+                   DWORD* type, BYTE* data, DWORD* dataSize);
 // Deletes a key that has no sub-keys.
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
+// Deletes subKey with every key and value below it, in one change; subKey null or empty:
+// everything below key, which stays. A missing sub-key: ERROR_FILE_NOT_FOUND.
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
+
+// A batch of changes: from RegBeginBatch to the matching RegEndBatch, the calling thread's
+// changes are kept in memory and written when the outermost batch ends, as one durable
+// write per changed hive. The batch holds the registry directory's lock meanwhile: other
+// processes' writers wait (readers see the hive as it was), and so do the calling
+// process's other threads. A batch works in the directory named when it began.
+// RegEndBatch answers the write's result (ERROR_CANTWRITE when a change was lost);
+// ERROR_INVALID_PARAMETER when the calling thread has no batch open. The lock is an open
+// descriptor: a child forked (and not exec'd) during a batch keeps it locked.
+LONG RegBeginBatch();
+LONG RegEndBatch();
+
+namespace platform {
+
+// A batch for the life of the object (or until Commit).
+class RegistryBatch {
+ public:
+  RegistryBatch() : began_(RegBeginBatch()), open_(began_ == ERROR_SUCCESS) {}
+  ~RegistryBatch() {
+    if (open_) RegEndBatch();
+  }
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+  // Ends the batch now: the result of its write; the failure of RegBeginBatch when it never
+  // began (its changes were then written one by one); ERROR_INVALID_PARAMETER the second time.
+  LONG Commit() {
+    if (began_ != ERROR_SUCCESS) return began_;
+    if (!open_) return ERROR_INVALID_PARAMETER;
+    open_ = false;
+    return RegEndBatch();
+  }
+
+ private:
+  LONG began_;
+  bool open_;
+};
+
+}  // namespace platform

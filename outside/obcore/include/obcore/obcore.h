@@ -18,8 +18,11 @@
 // ---- Object creation -----------------------------------------------------------
 // Resolves a class in this order: the framework's own classes (geometry, lists, colour,
 // uid, object stream) and the platform's classes; class providers registered in-process;
-// the registry (HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32 names a shared library,
-// loaded once and asked through its DllGetClassObject). Unknown: REGDB_E_CLASSNOTREG.
+// the registry (HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32 names a shared library by
+// its absolute path, loaded once and kept, asked through its DllGetClassObject). Unknown:
+// REGDB_E_CLASSNOTREG; a relative path or a library that cannot be loaded:
+// CO_E_DLLNOTFOUND; one without a working DllGetClassObject: CO_E_ERRORINDLL; otherwise
+// what its DllGetClassObject and its factory answer.
 HRESULT ObCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** out);
 
 // A component linked into the host process offers its classes through a function of

@@ -25,7 +25,7 @@ struct Mesh {
   std::vector<std::uint8_t> colors;  // r, g, b, a per vertex
   std::vector<std::uint32_t> indices;  // triangles or line pairs; empty: vertices in order
   float size = 1.0f;              // points: diameter; lines: width; in pixels
-  Bounds bounds;                  // layer units
+  MaybeBox bounds;                // layer units
 
   std::size_t VertexCount() const { return positions.size() / 3; }
   // Positions a multiple of 3, normals and colours sized for them, every index in range,
@@ -43,7 +43,7 @@ struct DrawLayer {
   std::vector<Drawable> items;
 
   // The items' bounds mapped by the matrix.
-  Bounds WorldBounds() const;
+  MaybeBox WorldBounds() const;
 };
 
 struct DrawScene {
@@ -57,7 +57,7 @@ struct DrawScene {
 
   // What is drawn, in world units with the vertical exaggeration applied: the box the
   // camera fits its projection to.
-  Bounds WorldBounds() const;
+  MaybeBox WorldBounds() const;
 };
 
 }  // namespace vantacore

@@ -1,25 +1,14 @@
-// The arithmetic of drawing: axis-aligned bounds and 4x4 matrices on column vectors
-// (x, y, z, 1), column-major (row r, column c at index c * 4 + r, as OpenGL takes them).
+// The arithmetic of drawing: 4x4 matrices on column vectors (x, y, z, 1), column-major
+// (row r, column c at index c * 4 + r, as OpenGL takes them), on points and on the
+// contract's boxes (MaybeBox: none until a point is added).
 #pragma once
 
+#include "stratix/host/bounding_box.h"
 #include "stratix/host/wkspointz.h"
 
 #include <array>
 
 namespace vantacore {
-
-// A box; empty until a point is added.
-struct Bounds {
-  WKSPointZ min{};
-  WKSPointZ max{};
-  bool empty = true;
-
-  void Add(const WKSPointZ& p);
-  void Add(const Bounds& other);
-  WKSPointZ Centre() const { return 0.5 * (min + max); }
-  // Corner i: bit 0 picks max.X, bit 1 max.Y, bit 2 max.Z.
-  WKSPointZ Corner(int i) const;
-};
 
 struct Matrix4 {
   std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -33,8 +22,8 @@ struct Matrix4 {
   friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
   // The point (w = 1) mapped, divided by the resulting w.
   WKSPointZ Apply(const WKSPointZ& p) const;
-  // The eight corners mapped, boxed again.
-  Bounds Apply(const Bounds& box) const;
+  // The eight corners mapped (corner 0 first), boxed again; no box: none.
+  MaybeBox Apply(const MaybeBox& box) const;
 };
 
 }  // namespace vantacore

@@ -58,9 +58,9 @@ class TerrainSurface {
   // Maps layer units to the drape's pixel coordinates (column, row): GDAL's inverse form.
   const double* DrapeInverse() const { return drapeInverse_; }
   // Layer units; the tiles' vertices are relative to Origin().
-  const Bounds& GetBounds() const { return bounds_; }
+  const MaybeBox& GetBounds() const { return bounds_; }
   const WKSPointZ& Origin() const { return origin_; }
-  const Bounds& TileBounds(int tile) const { return tiles_[tile].bounds; }
+  const MaybeBox& TileBounds(int tile) const { return tiles_[tile].bounds; }
   // Layer units (heights); 0 at level 0.
   double TileError(int tile, int level) const { return tiles_[tile].errors[level]; }
   // Triangles of the tile at the level, skirts left out.
@@ -70,7 +70,7 @@ class TerrainSurface {
 
   struct Tile {
     int column0, row0, columns, rows;  // posts: [column0, column0 + columns], cells counted
-    Bounds bounds;
+    MaybeBox bounds;  // none: no post with data
     std::vector<double> errors;                // per level
     std::vector<std::uint32_t> triangles;      // per level
   };
@@ -86,7 +86,7 @@ class TerrainSurface {
   int tileColumns_ = 0;
   int tileRows_ = 0;
   int levels_ = 0;
-  Bounds bounds_;
+  MaybeBox bounds_;
   WKSPointZ origin_{};
   double drapeInverse_[6] = {};
   std::vector<Tile> tiles_;

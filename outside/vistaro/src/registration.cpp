@@ -1,0 +1,55 @@
+// The host's registration entry points and its list of components.
+#include "vistaro/registration.h"
+
+#include "platform/registry.h"
+#include "vistaro/host_classes.h"
+
+#include <ranges>
+#include <span>
+
+// The library's own entry points (libstratix.so).
+extern "C" HRESULT zephraDllRegisterServer();
+extern "C" HRESULT zephraDllUnregisterServer();
+
+namespace vistaro {
+namespace {
+
+// Every component the host creates objects of by class identifier, in registration order.
+const Component kComponents[] = {
+    {"stratix", &zephraDllRegisterServer, &zephraDllUnregisterServer},
+    {"vistaro", &vistaroDllRegisterServer, &vistaroDllUnregisterServer},
+};
+
+template <class Step>
+HRESULT EveryComponent(Step step) {
+  platform::RegistryBatch batch;
+  HRESULT hr = step();
+  const LONG written = batch.Commit();
+  return SUCCEEDED(hr) && written != ERROR_SUCCESS ? SELFREG_E_CLASS : hr;
+}
+
+}  // namespace
+
+HRESULT RegisterComponents(ComponentReport report) {
+  return EveryComponent([&] {
+    for (const Component& component : kComponents) {
+      const HRESULT hr = component.registerServer();
+      if (report) report(component, hr);
+      if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+  });
+}
+
+HRESULT UnregisterComponents(ComponentReport report) {
+  return EveryComponent([&] {
+    for (const Component& component : std::span(kComponents) | std::views::reverse) {
+      const HRESULT hr = component.unregisterServer();
+      if (report) report(component, hr);
+      if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+  });
+}
+
+}  // namespace vistaro
