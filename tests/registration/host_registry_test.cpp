@@ -6,7 +6,10 @@
 #include "obcore/obcore.h"
 #include "stratix/host/scene.h"
 #include "stratix/interfaces/camera.h"
+#include "stratix/host/animation.h"
+#include "stratix/host/offscreen.h"
 #include "stratix/interfaces/classes.h"
+#include "stratix/interfaces/track.h"
 #include "support/registry_lines.h"
 #include "support/test_main.h"
 
@@ -33,13 +36,16 @@ const Class kClasses[] = {
     {"Bookmark3D", CLSID_Bookmark3D, true},
     {"LayerKeyframe", CLSID_LayerKeyframe, true},
     {"SceneKeyframe", CLSID_SceneKeyframe, true},
-    {"VwAnimationEnvironment", CLSID_VwAnimationEnvironment, false},
+    {"VwAnimationEnvironment", CLSID_VwAnimationEnvironment, true},
     {"AnimationTypeCamera", CLSID_AnimationTypeCamera, true},
     {"AnimationTypeLayer", CLSID_AnimationTypeLayer, true},
     {"AnimationTypeScene", CLSID_AnimationTypeScene, true},
-    {"AnimationTrack", CLSID_AnimationTrack, false},
+    {"AnimationTrack", CLSID_AnimationTrack, true},
     {"SceneAnimationUtils", CLSID_SceneAnimationUtils, false},
     {"TransparencyFilter", CLSID_TransparencyFilter, true},
+    {"GenericAnimationTrack", CLSID_GenericAnimationTrack, true},
+    {"GenericAnimationEnvironment", CLSID_GenericAnimationEnvironment, true},
+    {"OffScreenRenderer", CLSID_OffScreenRenderer, true},
 };
 
 bool Loaded(const char* library) {
@@ -68,6 +74,16 @@ TEST(HostByClassIdentifier, CreatesEveryRegisteredClassThenNoneOnceRemoved) {
   double angle = 0;
   ASSERT_EQ(camera->GetViewFieldAngle(&angle), S_OK);
   EXPECT_DOUBLE_EQ(angle, 42);
+  // The library's track wraps a generic track, which it too finds through the registry.
+  ComPtr<IAnimationTrack> track = ObCreate<IAnimationTrack>(CLSID_AnimationTrack);
+  ASSERT_TRUE(track);
+  BSTR name = SysAllocString(u"Flight");
+  ASSERT_EQ(track->SetName(name), S_OK);
+  SysFreeString(name);
+  BSTR read = nullptr;
+  ASSERT_EQ(track->GetName(&read), S_OK);
+  EXPECT_EQ(std::u16string(read, SysStringLen(read)), u"Flight");
+  SysFreeString(read);
   ComPtr<ITransparencyFilter> filter = ObCreate<ITransparencyFilter>(CLSID_TransparencyFilter);
   ASSERT_TRUE(filter);
   ASSERT_EQ(filter->SetAlpha(100), S_OK);

@@ -4,48 +4,41 @@
 #include "generic_track.h"
 #include "kxanimation/kxanimation.h"
 #include "player.h"
-
-#include <new>
+#include "obcore/registration.h"
+#include "platform/static_class_factory.h"
 
 namespace kxanimation {
 
 namespace {
 
-// The factory of one class: a new object per request, no aggregation.
-template <class T>
-class ClassFactory final : public IClassFactory {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IClassFactory)) return E_NOINTERFACE;
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    T* object = new (std::nothrow) T;
-    if (!object) return E_OUTOFMEMORY;
-    const HRESULT hr = object->QueryInterface(iid, out);
-    object->Release();  // the caller's reference, or none
-    return hr;
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
-};
-
-ClassFactory<GenericAnimationTrack> trackFactory;
-ClassFactory<GenericAnimationEnvironment> environmentFactory;
-ClassFactory<GenericAnimationPlayer> playerFactory;
+platform::StaticClassFactory<GenericAnimationTrack, IKxAnimationTrack> trackFactory;
+platform::StaticClassFactory<GenericAnimationEnvironment, IKxAnimationEnvironment>
+    environmentFactory;
+platform::StaticClassFactory<GenericAnimationPlayer, IKxAnimationPlayer> playerFactory;
 
 const ClassEntry kClasses[] = {
     {&CLSID_GenericAnimationTrack, u"GenericAnimationTrack", &trackFactory},
     {&CLSID_GenericAnimationEnvironment, u"GenericAnimationEnvironment", &environmentFactory},
     {&CLSID_GenericAnimationPlayer, u"GenericAnimationPlayer", &playerFactory},
 };
+
+// What registration writes for each class: the table's classes under "zephraKxAnimation".
+ObServerInfo Server() {
+  static const int inThisLibrary = 0;
+  ObServerInfo server;
+  server.progIdPrefix = u"zephraKxAnimation";
+  server.module = GetModuleHandleFromAddress(&inThisLibrary);
+  return server;
+}
+
+HRESULT RegisterClasses(bool add) {
+  ObRegistrationEntry entries[std::size(kClasses)];
+  for (std::size_t i = 0; i < std::size(kClasses); ++i) {
+    entries[i].clsid = kClasses[i].clsid;
+    entries[i].name = kClasses[i].name;
+  }
+  return add ? ObRegisterServer(Server(), entries) : ObUnregisterServer(Server(), entries);
+}
 
 }  // namespace
 
@@ -58,4 +51,16 @@ extern "C" HRESULT KxAnimationGetClassObject(REFCLSID clsid, REFIID iid, void** 
   for (const kxanimation::ClassEntry& entry : kxanimation::ClassTable())
     if (*entry.clsid == clsid) return entry.factory->QueryInterface(iid, out);
   return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+  return KxAnimationGetClassObject(clsid, iid, out);
+}
+
+extern "C" HRESULT kxanimationDllRegisterServer() {
+  return kxanimation::RegisterClasses(true);
+}
+
+extern "C" HRESULT kxanimationDllUnregisterServer() {
+  return kxanimation::RegisterClasses(false);
 }

@@ -25,8 +25,6 @@ class OffScreenRenderer final : public platform::ComObject<IOffScreenRenderer> {
   std::unique_ptr<HeadlessContext> surface_;
 };
 
-// The class objects of vantacore's creatable classes, in the shape of DllGetClassObject;
-// offered to ObCreateInstance as a class provider while libvantacore.so is loaded.
-extern "C" HRESULT VantaCoreGetClassObject(REFCLSID clsid, REFIID iid, void** out);
+// VantaCoreGetClassObject (vantacore/server.h) answers for this class.
 
 }  // namespace vantacore

@@ -1,9 +1,11 @@
 // What loading the model library does: it offers the library's classes (libstratix.so),
-// the generic animation component's (libkxanimation.so) and the host's own creatable
-// classes (libvistaro_classes.so), all linked in, to ObCreateInstance as in-process class
-// providers, and withdraws them when it is unloaded.
+// the generic animation component's (libkxanimation.so), the viewer core's
+// (libvantacore.so) and the host's own creatable classes (libvistaro_classes.so), all
+// linked in, to ObCreateInstance as in-process class providers, and withdraws them when it
+// is unloaded.
 #include "kxanimation/kxanimation.h"
 #include "obcore/obcore.h"
+#include "vantacore/server.h"
 #include "vistaro/host_classes.h"
 
 // An entry point only the library exports, to find the library's module by.
@@ -41,10 +43,12 @@ struct ProviderRegistration {
   ProviderRegistration() {
     ObRegisterClassProvider(&LibraryGetClassObject);
     ObRegisterClassProvider(&KxAnimationGetClassObject);
+    ObRegisterClassProvider(&VantaCoreGetClassObject);
     ObRegisterClassProvider(&HostGetClassObject);
   }
   ~ProviderRegistration() {
     ObUnregisterClassProvider(&HostGetClassObject);
+    ObUnregisterClassProvider(&VantaCoreGetClassObject);
     ObUnregisterClassProvider(&KxAnimationGetClassObject);
     ObUnregisterClassProvider(&LibraryGetClassObject);
   }

@@ -1,7 +1,9 @@
 // The host's registration entry points and its list of components.
 #include "vistaro/registration.h"
 
+#include "kxanimation/kxanimation.h"
 #include "platform/registry.h"
+#include "vantacore/server.h"
 #include "vistaro/host_classes.h"
 
 #include <ranges>
@@ -17,6 +19,8 @@ namespace {
 // Every component the host creates objects of by class identifier, in registration order.
 const Component kComponents[] = {
     {"stratix", &zephraDllRegisterServer, &zephraDllUnregisterServer},
+    {"kxanimation", &kxanimationDllRegisterServer, &kxanimationDllUnregisterServer},
+    {"vantacore", &vantacoreDllRegisterServer, &vantacoreDllUnregisterServer},
     {"vistaro", &vistaroDllRegisterServer, &vistaroDllUnregisterServer},
 };
 

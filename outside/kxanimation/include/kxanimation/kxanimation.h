@@ -31,3 +31,12 @@
 // Unknown class: CLASS_E_CLASSNOTAVAILABLE (out untouched); null out: E_POINTER.
 extern "C" KXANIMATION_API HRESULT KxAnimationGetClassObject(REFCLSID clsid, REFIID iid,
                                                              void** out);
+
+// The in-process server's entry points, for a host that finds the component through the
+// registry: DllGetClassObject is KxAnimationGetClassObject under the name the framework
+// looks up; the two others register and remove the component's classes as
+// "zephraKxAnimation.<class>" (obcore/registration.h: S_OK or the first failure; one
+// registry write).
+extern "C" KXANIMATION_API HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out);
+extern "C" KXANIMATION_API HRESULT kxanimationDllRegisterServer();
+extern "C" KXANIMATION_API HRESULT kxanimationDllUnregisterServer();
