@@ -63,3 +63,16 @@ static_assert(sizeof(RECT) == 16, "RECT must have the Windows layout");
 // The client area of a window: left and top 0, right and bottom its width and height.
 // FALSE for a null rectangle or a handle that names no window.
 BOOL GetClientRect(HWND window, RECT* rect);
+
+// Windows without a window system: a host that draws off screen registers one client
+// area per view and hands its handle around as a window's. Handles are unique while the
+// window lives and are not reused afterwards; their 32-bit form has the top bit set, as
+// window handles may, so only a caller that widens it with its sign (HwndFromLong) finds
+// the window again. Sizes are kept as given (a window system may report any size; callers
+// check what GetClientRect answers). Any thread may call these.
+// A new window with a client area of width x height; null when no handle is left.
+HWND CreateClientWindow(LONG width, LONG height);
+// FALSE for a handle that names no window.
+BOOL SetClientWindowSize(HWND window, LONG width, LONG height);
+// FALSE for a handle that names no window; the handle names none afterwards.
+BOOL DestroyClientWindow(HWND window);
