@@ -19,12 +19,11 @@ struct ProviderRegistration {
 ProviderRegistration registration;
 
 }  // namespace
+}  // namespace vantacore
 
 extern "C" HRESULT VantaCoreGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (clsid == CLSID_OffScreenRenderer) return rendererFactory.QueryInterface(iid, out);
+  if (clsid == CLSID_OffScreenRenderer) return vantacore::rendererFactory.QueryInterface(iid, out);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
-
-}  // namespace vantacore

@@ -3,6 +3,7 @@
 // caller's current context is put back after every call that uses the pbuffer.
 #pragma once
 
+#include "vantacore/class_provider.h"
 #include "vantacore/headless_context.h"
 
 #include "platform/com_object.h"
@@ -24,9 +25,5 @@ class OffScreenRenderer final : public platform::ComObject<IOffScreenRenderer> {
 
   std::unique_ptr<HeadlessContext> surface_;
 };
-
-// The class objects of vantacore's creatable classes, in the shape of DllGetClassObject;
-// offered to ObCreateInstance as a class provider while libvantacore.so is loaded.
-extern "C" HRESULT VantaCoreGetClassObject(REFCLSID clsid, REFIID iid, void** out);
 
 }  // namespace vantacore
