@@ -45,7 +45,9 @@ Host::Host() {
             S_OK);
   viewer = build.Viewer(u"Main");
   EXPECT_TRUE(viewer);
-  if (viewer) EXPECT_EQ(viewer->GetCamera(camera.put()), S_OK);
+  if (viewer) {
+    EXPECT_EQ(viewer->GetCamera(camera.put()), S_OK);
+  }
   if (camera) {
     EXPECT_EQ(camera->ZoomToExtent(
                   test_support::MakeEnvelope(0, 0, 0, kTerrainSize, kTerrainSize, kTerrainHeight).get()),
@@ -57,7 +59,9 @@ ComPtr<IKxAnimationEnvironment> Host::Environment() const {
   ComPtr<IAnimationExtension> extension;
   EXPECT_EQ(com_query<IHostAnimationSupport>(scene())->GetAnimationExtension(extension.put()), S_OK);
   ComPtr<IKxAnimationEnvironment> environment;
-  if (extension) EXPECT_EQ(extension->GetEnvironment(environment.put()), S_OK);
+  if (extension) {
+    EXPECT_EQ(extension->GetEnvironment(environment.put()), S_OK);
+  }
   return environment;
 }
 
@@ -102,7 +106,9 @@ std::vector<ComPtr<IKeyframe>> KeyframesOf(IKxAnimationTrack* track) {
   ComPtr<IKxAnimationTrackKeyframes> store = com_query<IKxAnimationTrackKeyframes>(track);
   EXPECT_TRUE(store);
   LONG count = 0;
-  if (store) EXPECT_EQ(store->KeyframesOperation05(&count), S_OK);
+  if (store) {
+    EXPECT_EQ(store->KeyframesOperation05(&count), S_OK);
+  }
   for (LONG i = 0; i < count; ++i) {
     ComPtr<IKxKeyframe> keyframe;
     EXPECT_EQ(store->GetKeyframe(i, keyframe.put()), S_OK);
