@@ -92,7 +92,7 @@ BENCHMARK(BM_CreateTrackFromPath)
 // The front buffer read as a bare client of OpenGL would: the same pack state, buffer and
 // format, into a block of its own, RGB left as it comes.
 double BareReadMicroseconds(LONG width, LONG height, int rounds) {
-  const std::size_t row = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+  const std::size_t row = std::size_t(BitmapRowSize24(width));
   std::vector<unsigned char> block(row * std::size_t(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadBuffer(GL_FRONT);

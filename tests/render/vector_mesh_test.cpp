@@ -77,18 +77,6 @@ TEST_F(DataLayers, VectorsAreTransformedIntoTheScenesReference) {
 
 // ---- Paths read from vector files ------------------------------------------------------
 
-std::vector<WKSPointZ> PointsOf(IGeoPointCollection* path) {
-  std::vector<WKSPointZ> points;
-  LONG count = 0;
-  EXPECT_EQ(path->GetPointCount(&count), S_OK);
-  for (LONG i = 0; i < count; ++i) {
-    ComPtr<IGeoPoint> point;
-    EXPECT_EQ(path->GetPoint(i, point.put()), S_OK);
-    points.push_back(test_support::Coords(point.get()));
-  }
-  return points;
-}
-
 // The first track's first segment with its elevations; the point layers that repeat the
 // vertices and the later segments are not read.
 TEST_F(DataLayers, PathIsTheFirstLineOfAGpxTrack) {
@@ -102,7 +90,7 @@ TEST_F(DataLayers, PathIsTheFirstLineOfAGpxTrack) {
     </gpx>)");
   ComPtr<IGeoPointCollection> path;
   ASSERT_EQ(vistaro::ReadVectorPath(build.scene(), gpx.c_str(), path.put()), S_OK);
-  const std::vector<WKSPointZ> points = PointsOf(path.get());
+  const std::vector<WKSPointZ> points = test_support::Vertices(path.get());
   ASSERT_EQ(points.size(), 3u);
   test_support::ExpectNear({10, 20, 100}, points[0], 1e-9);
   test_support::ExpectNear({11, 21, 150}, points[1], 1e-9);
@@ -115,7 +103,7 @@ TEST_F(DataLayers, PathIsTransformedIntoTheScenesReferenceWithoutHeights) {
       "geometry": {"type": "LineString", "coordinates": [[15, 0], [15.01, 0.01]]}})");
   ComPtr<IGeoPointCollection> path;
   ASSERT_EQ(vistaro::ReadVectorPath(build.scene(), line.c_str(), path.put()), S_OK);
-  const std::vector<WKSPointZ> points = PointsOf(path.get());
+  const std::vector<WKSPointZ> points = test_support::Vertices(path.get());
   ASSERT_EQ(points.size(), 2u);
   EXPECT_NEAR(points[0].X, 500000, 0.01);
   EXPECT_NEAR(points[0].Y, 0, 0.01);

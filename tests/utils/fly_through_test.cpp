@@ -52,7 +52,7 @@ class FlyThrough : public test_support::RegistryTest {
 };
 
 TEST_F(FlyThrough, PolylinePlaysThroughThePathsPoses) {
-  ComPtr<IGeoPointCollection> path = MakePath(kPolyline);
+  ComPtr<IGeoPointCollection> path = MakePolyline(kPolyline);
   ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeCamera);
   ASSERT_EQ(options->SetVerticalOffset(20), S_OK);
   ASSERT_EQ(options->SetTrackName(BString(u"Flight").get()), S_OK);
@@ -63,7 +63,7 @@ TEST_F(FlyThrough, PolylinePlaysThroughThePathsPoses) {
   ASSERT_TRUE(track);
 
   // The offset is written back into the path; the exaggeration is not.
-  const std::vector<WKSPointZ> flown = PathPoints(path.get());
+  const std::vector<WKSPointZ> flown = Vertices(path.get());
   ASSERT_EQ(flown.size(), kPolyline.size());
   for (std::size_t i = 0; i < flown.size(); ++i)
     test_support::ExpectNear(kPolyline[i] + WKSPointZ{0, 0, 20}, flown[i], 0, "vertex");
@@ -88,7 +88,7 @@ TEST_F(FlyThrough, PolylinePlaysThroughThePathsPoses) {
 }
 
 TEST_F(FlyThrough, TheEnvironmentPlaysTheNewTrackAlone) {
-  ComPtr<IGeoPointCollection> path = MakePath(kPolyline);
+  ComPtr<IGeoPointCollection> path = MakePolyline(kPolyline);
   ComPtr<IKxAnimationTrack> track =
       Build(host.Options(path.get(), CLSID_AnimationTypeCamera).get());
   ASSERT_TRUE(track);
@@ -111,7 +111,7 @@ TEST_F(FlyThrough, TheEnvironmentPlaysTheNewTrackAlone) {
   EXPECT_EQ(code, AnimationTypeCodeCamera);
 
   // Played to its end in frames, the camera rests at the last vertex's pose.
-  const std::vector<Pose> poses = ExpectedFlyThrough(PathPoints(path.get()), {});
+  const std::vector<Pose> poses = ExpectedFlyThrough(Vertices(path.get()), {});
   ASSERT_EQ(environment->SetIntervalSetting(0, poses.back().time), S_OK);
   ASSERT_EQ(environment->SetDoubleSetting(2), S_OK);
   ComPtr<IKxAnimationPlayer> player = host.Player();
@@ -122,7 +122,7 @@ TEST_F(FlyThrough, TheEnvironmentPlaysTheNewTrackAlone) {
 // The camera looks over the terrain: below the view's centre the picture shows ground, not
 // the background.
 TEST_F(FlyThrough, TheViewerShowsTheTerrainAhead) {
-  ComPtr<IGeoPointCollection> path = MakePath(kPolyline);
+  ComPtr<IGeoPointCollection> path = MakePolyline(kPolyline);
   ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeCamera);
   SetOrientation(options.get(), {.inclinationMode = 1, .inclination = -30});
   ASSERT_TRUE(Build(options.get()));
@@ -154,7 +154,7 @@ TEST_F(FlyThrough, GpxTrackPlaysThroughThePathsPoses) {
             S_OK);
   ComPtr<IGeoPointCollection> path;
   ASSERT_EQ(vistaro::ReadVectorPath(host.scene(), file.c_str(), path.put()), S_OK);
-  const std::vector<WKSPointZ> read = PathPoints(path.get());
+  const std::vector<WKSPointZ> read = Vertices(path.get());
   ASSERT_EQ(read.size(), 6u);
   // 0.0007 degrees east at 46 N is about 54 m, 0.0005 north about 56 m.
   EXPECT_NEAR(read[0].X, 54.1, 1);
@@ -165,7 +165,7 @@ TEST_F(FlyThrough, GpxTrackPlaysThroughThePathsPoses) {
   const Orientation orientation{.lookAhead = 0.5, .rollMode = 2, .roll = 2, .rollFactor = 0.5};
   SetOrientation(options.get(), orientation);
   ASSERT_TRUE(Build(options.get()));
-  const std::vector<Pose> poses = ExpectedFlyThrough(PathPoints(path.get()), orientation);
+  const std::vector<Pose> poses = ExpectedFlyThrough(Vertices(path.get()), orientation);
   EXPECT_EQ(poses[0].roll, 2);  // no turn before the first vertex
   double banked = 0;
   for (const Pose& pose : poses) banked = std::max(banked, std::fabs(pose.roll - 2));
@@ -196,7 +196,7 @@ class PathCases : public test_support::RegistryTest {
  protected:
   std::vector<ComPtr<IKeyframe>> Build(const std::vector<WKSPointZ>& vertices,
                                        const Orientation& orientation = {}) {
-    ComPtr<IGeoPointCollection> path = MakePath(vertices);
+    ComPtr<IGeoPointCollection> path = MakePolyline(vertices);
     ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeCamera);
     SetOrientation(options.get(), orientation);
     EXPECT_EQ(Utils()->CreateTrackFromPath(options.get()), S_OK);
@@ -324,7 +324,7 @@ TEST_P(FollowModes, MoveOnlyTheirEndOfTheView) {
   ASSERT_EQ(host.camera->SetObserver(test_support::MakePoint(fixedObserver).get()), S_OK);
   ASSERT_EQ(host.camera->SetTarget(test_support::MakePoint(fixedTarget).get()), S_OK);
   const std::vector<WKSPointZ> path = {{100, 100, 150}, {300, 150, 160}, {500, 400, 170}};
-  ComPtr<IGeoPointCollection> polyline = MakePath(path);
+  ComPtr<IGeoPointCollection> polyline = MakePolyline(path);
   ComPtr<ITrackFromPathOptions> options = host.Options(polyline.get(), CLSID_AnimationTypeCamera);
   ASSERT_EQ(options->SetPathMode(mode), S_OK);
   ComPtr<IKxAnimationTrack> track = Build(options.get());

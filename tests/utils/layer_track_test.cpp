@@ -18,7 +18,7 @@ class LayerAlongPath : public test_support::RegistryTest {
               S_OK);
   }
   ComPtr<IKxAnimationTrack> Build(const std::vector<WKSPointZ>& vertices, const Orientation& o) {
-    ComPtr<IGeoPointCollection> path = MakePath(vertices);
+    ComPtr<IGeoPointCollection> path = MakePolyline(vertices);
     ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeLayer);
     options->SetLayer(car.get());
     SetOrientation(options.get(), o);

@@ -42,7 +42,7 @@ class Refusals : public test_support::RegistryTest {
     ComPtr<IObjectArray> selection;
     host.Environment()->GetTrackSelection(selection.put());
     if (selection) selection->GetCount(&s.selected);
-    if (path) s.path = PathPoints(path);
+    if (path) s.path = Vertices(path);
     return s;
   }
   void ExpectUnchanged(const Snapshot& before, IGeoPointCollection* path) const {
@@ -83,7 +83,7 @@ class BadPaths : public Refusals, public ::testing::WithParamInterface<BadPath> 
 
 TEST_P(BadPaths, AreRefusedBeforeAnythingIsBuilt) {
   const BadPath& bad = GetParam();
-  ComPtr<IGeoPointCollection> path = MakePath(bad.vertices);
+  ComPtr<IGeoPointCollection> path = MakePolyline(bad.vertices);
   ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeCamera);
   ASSERT_EQ(options->SetVerticalOffset(bad.offset), S_OK);
   const Snapshot before = Take(path.get());
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Refusals, ReasonIsLeftForTheCaller) {
-  ComPtr<IGeoPointCollection> path = MakePath({{0, 0, 0}, {kNaN, 10, 0}});
+  ComPtr<IGeoPointCollection> path = MakePolyline({{0, 0, 0}, {kNaN, 10, 0}});
   ASSERT_EQ(utils->CreateTrackFromPath(host.Options(path.get(), CLSID_AnimationTypeCamera).get()),
             E_INVALIDARG);
   const test_support::ThreadError error = test_support::TakeThreadError();
@@ -160,7 +160,7 @@ void PrintTo(const BadSetup& s, std::ostream* os) { *os << s.label; }
 class BadSetups : public Refusals, public ::testing::WithParamInterface<BadSetup> {};
 
 TEST_P(BadSetups, AreRefusedWithEFail) {
-  ComPtr<IGeoPointCollection> path = MakePath(kPath);
+  ComPtr<IGeoPointCollection> path = MakePolyline(kPath);
   ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeLayer);
   options->SetLayer(car.get());
   GetParam().spoil(options.get(), host);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RefusalsWithoutViewer, CameraTrackNeedsTheMainViewersCamera) {
   test_support::ScratchRegistry registry("utils-no-viewer");
   vistaro::SceneBuilder build;
-  ComPtr<IGeoPointCollection> path = MakePath(kPath);
+  ComPtr<IGeoPointCollection> path = MakePolyline(kPath);
   ComPtr<IAnimationExtension> extension;
   com_query<IHostAnimationSupport>(build.scene())->GetAnimationExtension(extension.put());
   ComPtr<IKxAnimationEnvironment> environment;
@@ -298,7 +298,7 @@ class FailingOptions final : public test_support::TestObjectOf<ITrackFromPathOpt
 constexpr int kGetters[] = {1, 5, 7, 9, 11, 13, 15, 21, 23, 25, 27, 29, 31};
 
 TEST_F(Refusals, EveryGetterThatFailsStopsTheBuild) {
-  ComPtr<IGeoPointCollection> path = MakePath(kPath);
+  ComPtr<IGeoPointCollection> path = MakePolyline(kPath);
   ComPtr<ITrackFromPathOptions> real = host.Options(path.get(), CLSID_AnimationTypeLayer);
   real->SetLayer(car.get());
   // With no getter failing, in another host, every getter is read and the track is built.
@@ -307,7 +307,7 @@ TEST_F(Refusals, EveryGetterThatFailsStopsTheBuild) {
     ComPtr<IHostLayer> otherCar;
     vistaro::AddBoxLayer(other.scene(), nullptr, u"car", {-5, -5, 0, 5, 5, 4}, {255, 0, 0},
                          otherCar.put());
-    ComPtr<ITrackFromPathOptions> copy = other.Options(MakePath(kPath).get(), CLSID_AnimationTypeLayer);
+    ComPtr<ITrackFromPathOptions> copy = other.Options(MakePolyline(kPath).get(), CLSID_AnimationTypeLayer);
     copy->SetLayer(otherCar.get());
     ComPtr<FailingOptions> reading = ComPtr<FailingOptions>::adopt(new FailingOptions(copy, 0));
     ASSERT_EQ(utils->CreateTrackFromPath(reading.get()), S_OK);
@@ -334,7 +334,7 @@ void PrintTo(const BadNumber& n, std::ostream* os) { *os << n.label; }
 class BadNumbers : public Refusals, public ::testing::WithParamInterface<BadNumber> {};
 
 TEST_P(BadNumbers, AreRefusedWithEInvalidArg) {
-  ComPtr<IGeoPointCollection> path = MakePath(kPath);
+  ComPtr<IGeoPointCollection> path = MakePolyline(kPath);
   ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeCamera);
   GetParam().set(options.get());
   const Snapshot before = Take(path.get());
@@ -358,11 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A NaN height counts as 0 and is written back with the offset.
 TEST_F(Refusals, NaNHeightsAreTakenAsZero) {
-  ComPtr<IGeoPointCollection> path = MakePath({{0, 0, kNaN}, {100, 0, 10}});
+  ComPtr<IGeoPointCollection> path = MakePolyline({{0, 0, kNaN}, {100, 0, 10}});
   ComPtr<ITrackFromPathOptions> options = host.Options(path.get(), CLSID_AnimationTypeCamera);
   options->SetVerticalOffset(5);
   ASSERT_EQ(utils->CreateTrackFromPath(options.get()), S_OK);
-  const std::vector<WKSPointZ> points = PathPoints(path.get());
+  const std::vector<WKSPointZ> points = Vertices(path.get());
   EXPECT_EQ(points[0].Z, 5);
   EXPECT_EQ(points[1].Z, 15);
 }

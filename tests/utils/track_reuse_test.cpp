@@ -12,7 +12,7 @@ class TrackReuse : public test_support::RegistryTest {
                                   const std::vector<WKSPointZ>& vertices = {{0, 0, 150},
                                                                             {300, 300, 160}}) {
     ComPtr<ITrackFromPathOptions> options =
-        host.Options(MakePath(vertices).get(), CLSID_AnimationTypeCamera);
+        host.Options(MakePolyline(vertices).get(), CLSID_AnimationTypeCamera);
     options->SetTrackName(BString(name).get());
     options->SetReuseTrack(reuse ? VARIANT_TRUE : VARIANT_FALSE);
     EXPECT_EQ(Utils()->CreateTrackFromPath(options.get()), S_OK);

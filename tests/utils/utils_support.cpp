@@ -11,26 +11,6 @@ ComPtr<IKxAnimationUtilsImplPriv> Utils() {
   return utils;
 }
 
-ComPtr<IGeoPointCollection> MakePath(const std::vector<WKSPointZ>& vertices) {
-  ComPtr<IGeoPointCollection> path = ObCreate<IGeoPointCollection>(CLSID_PolylineGeometry);
-  EXPECT_TRUE(path);
-  if (!path) return {};
-  for (const WKSPointZ& v : vertices) EXPECT_EQ(path->AddPoint(test_support::MakePoint(v).get()), S_OK);
-  return path;
-}
-
-std::vector<WKSPointZ> PathPoints(IGeoPointCollection* path) {
-  std::vector<WKSPointZ> points;
-  LONG count = 0;
-  EXPECT_EQ(path->GetPointCount(&count), S_OK);
-  for (LONG i = 0; i < count; ++i) {
-    ComPtr<IGeoPoint> point;
-    EXPECT_EQ(path->GetPoint(i, point.put()), S_OK);
-    points.push_back(test_support::Coords(point.get()));
-  }
-  return points;
-}
-
 // ---- The host ----------------------------------------------------------------------------
 
 Host::Host() {

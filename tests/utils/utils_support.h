@@ -26,8 +26,8 @@ inline constexpr double kPi = 3.141592653589793;
 
 ComPtr<IKxAnimationUtilsImplPriv> Utils();
 
-ComPtr<IGeoPointCollection> MakePath(const std::vector<WKSPointZ>& vertices);
-std::vector<WKSPointZ> PathPoints(IGeoPointCollection* path);
+using test_support::MakePolyline;
+using test_support::Vertices;
 
 // The terrain: 65 x 65 posts 10 apart from (0, 0), heights 0 .. 100.
 inline constexpr double kTerrainSize = 640;

@@ -35,6 +35,25 @@ struct BITMAPINFO {
 
 inline constexpr DWORD BI_RGB = 0;
 
+// The bytes of one row of a 24-bit bitmap: 3 a pixel, padded to a multiple of 4 (what
+// OpenGL's pack alignment 4 writes).
+inline constexpr std::uint64_t BitmapRowSize24(LONG width) {
+  return (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3);
+}
+// The header of a 24-bit BI_RGB bitmap of width x height with rows bottom-up (a positive
+// height) and imageSize bytes of pixels; the other fields 0.
+inline BITMAPINFOHEADER BitmapHeader24(LONG width, LONG height, DWORD imageSize) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(BITMAPINFOHEADER);
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  header.biSizeImage = imageSize;
+  return header;
+}
+
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER must have the Windows layout");
 static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD must have the Windows layout");
 static_assert(sizeof(BITMAPINFO) == 44, "BITMAPINFO must have the Windows layout");

@@ -94,7 +94,7 @@ HRESULT SceneAnimationUtils::ReadViewPixels(IHostViewerWindows* host, BITMAPINFO
     if (!glGetString(GL_VERSION))
       return Refuse(E_FAIL, kUtilsCalls, kOperation, "no OpenGL context is current");
     // Rows of 3 bytes a pixel, padded to 4 bytes as the pack alignment below has them.
-    const std::uint64_t rowSize = (std::uint64_t(width) + 1) * 3 & ~std::uint64_t(3);
+    const std::uint64_t rowSize = BitmapRowSize24(width);
     const std::uint64_t imageSize = rowSize * std::uint64_t(height);
     if (imageSize > UINT32_MAX) return E_OUTOFMEMORY;  // more than biSizeImage can say
     std::unique_ptr<BITMAPINFO, CFree> header(static_cast<BITMAPINFO*>(std::malloc(sizeof(BITMAPINFO))));
@@ -124,15 +124,7 @@ HRESULT SceneAnimationUtils::ReadViewPixels(IHostViewerWindows* host, BITMAPINFO
       BYTE* p = block.get() + std::size_t(y) * std::size_t(rowSize);
       for (LONG x = 0; x < width; ++x, p += 3) std::swap(p[0], p[2]);
     }
-    BITMAPINFO& bitmap = *header;
-    bitmap = BITMAPINFO{};
-    bitmap.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bitmap.bmiHeader.biWidth = width;
-    bitmap.bmiHeader.biHeight = height;
-    bitmap.bmiHeader.biPlanes = 1;
-    bitmap.bmiHeader.biBitCount = 24;
-    bitmap.bmiHeader.biCompression = BI_RGB;
-    bitmap.bmiHeader.biSizeImage = DWORD(imageSize);
+    *header = BITMAPINFO{BitmapHeader24(width, height, DWORD(imageSize)), {}};
     *pixels = block.release();
     *info = header.release();
     return S_OK;
