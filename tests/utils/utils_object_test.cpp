@@ -6,6 +6,7 @@
 #include <thread>
 
 extern "C" HRESULT DllCanUnloadNow();  // libstratix.so
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out);
 
 namespace utils_test {
 namespace {
@@ -28,6 +29,9 @@ TEST(UtilsObject, OnePerThreadAndNeverAggregated) {
   EXPECT_EQ(ObCreateInstance(CLSID_SceneAnimationUtils, first.get(), CLSCTX_ALL, IID_IUnknown,
                              aggregated.put_void()),
             CLASS_E_NOAGGREGATION);
+  // Served by the library's per-thread singleton factory.
+  ComPtr<ISingleton> factory;
+  EXPECT_EQ(DllGetClassObject(CLSID_SceneAnimationUtils, IID_ISingleton, factory.put_void()), S_OK);
   CLSID clsid{};
   ASSERT_EQ(first.query<IClassID>()->GetCLSID(&clsid), S_OK);
   EXPECT_EQ(clsid, CLSID_SceneAnimationUtils);

@@ -273,6 +273,32 @@ HRESULT FillTrack(const Subject& subject, const TrackChoice& choice, IKxAnimatio
   return S_OK;
 }
 
+// While a camera track is filled the camera visits every pose; unless the fill stands, the
+// track's captured state puts it back (FinishKeyframes with option 1), on every way out.
+class CameraRestore {
+ public:
+  CameraRestore(IKxAnimationTrackKeyframes* keyframes, IUnknown* container, bool cameraMode)
+      : keyframes_(keyframes), container_(container), active_(cameraMode) {
+    if (active_) keyframes_->PrepareKeyframes(container_, 0);
+  }
+  ~CameraRestore() {
+    if (active_) keyframes_->FinishKeyframes(container_, 1);
+  }
+  CameraRestore(const CameraRestore&) = delete;
+  CameraRestore& operator=(const CameraRestore&) = delete;
+
+  // The fill stands: the camera stays at the last pose (FinishKeyframes with option 0).
+  void Keep() {
+    if (active_) keyframes_->FinishKeyframes(container_, 0);
+    active_ = false;
+  }
+
+ private:
+  IKxAnimationTrackKeyframes* keyframes_;
+  IUnknown* container_;
+  bool active_;
+};
+
 }  // namespace
 
 HRESULT BuildTrackFromPath(ITrackFromPathOptions* options) {
@@ -307,28 +333,21 @@ HRESULT BuildTrackFromPath(ITrackFromPathOptions* options) {
   const ComPtr<IKxAnimationTrackKeyframes> trackKeyframes =
       com_query<IKxAnimationTrackKeyframes>(track.get());
   if (!trackKeyframes) return Fail("track holds no keyframes");
-  if (subject.cameraMode) trackKeyframes->PrepareKeyframes(subject.container.get(), 0);
+  CameraRestore camera(trackKeyframes.get(), subject.container.get(), subject.cameraMode);
   std::vector<ComPtr<IKxKeyframe>> keyframes;
   hr = MakeKeyframes(subject, read, vertices, poses, keyframes);
-  // The camera goes back to where it was when the build fails.
-  if (FAILED(hr) && subject.cameraMode) trackKeyframes->FinishKeyframes(subject.container.get(), 1);
   if (FAILED(hr)) return hr;
 
   // ---- 3. Commit ----
-  WriteBackHeights(path.get(), vertices, zChanged);
   hr = FillTrack(subject, choice, track.get(), keyframes);
-  if (FAILED(hr)) {
-    if (subject.cameraMode) trackKeyframes->FinishKeyframes(subject.container.get(), 1);
-    return hr;
-  }
+  if (FAILED(hr)) return hr;
+  if (!choice.chosen && FAILED(subject.tracks->AddTrack(track.get())))
+    return Fail("scene refuses the new track");
   if (choice.chosen) choice.chosen->SetIsEnabled(VARIANT_TRUE);
   for (const ComPtr<IKxAnimationTrack>& other : choice.others) other->SetIsEnabled(VARIANT_FALSE);
-  if (!choice.chosen && FAILED(subject.tracks->AddTrack(track.get()))) {
-    if (subject.cameraMode) trackKeyframes->FinishKeyframes(subject.container.get(), 1);
-    return Fail("scene refuses the new track");
-  }
-  if (subject.cameraMode) trackKeyframes->FinishKeyframes(subject.container.get(), 0);
+  camera.Keep();
   trackKeyframes->RefreshKeyframes();
+  WriteBackHeights(path.get(), vertices, zChanged);
 
   read.environment->SetAnimationType(read.type.get());
   selection->Add(track.get());

@@ -6,9 +6,10 @@
 //      (the camera, or the layer and the centre of its extent); the poses computed;
 //   2. build aside: every keyframe made and filled (the camera visits each pose; the track
 //      captured its state first and puts it back if the build fails), a new track made;
-//   3. commit: the path's heights written back, a reused track emptied and enabled, the
-//      object's other tracks of the type disabled, the keyframes inserted, a new track added
-//      to the scene, the environment's selection set to it, the views refreshed.
+//   3. commit: a reused track emptied, the keyframes inserted, a new track added to the
+//      scene, the reused track enabled and the object's other tracks of the type disabled,
+//      the path's heights written back, the environment's selection set to the track, the
+//      views refreshed.
 #include "animation/utils/path_options.h"
 #include "animation/utils/path_track_build.h"
 #include "animation/utils/scene_animation_utils.h"
