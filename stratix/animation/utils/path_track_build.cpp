@@ -1,5 +1,6 @@
 #include "animation/utils/path_track_build.h"
 
+#include "animation/types/layer_keyframe.h"
 #include "animation/utils/scene_animation_utils.h"
 #include "math/constants.h"
 #include "module/module.h"
@@ -15,9 +16,9 @@ namespace stratix::path_track {
 
 namespace {
 
-// The layer keyframe's properties a path moves: translation and rotation.
-constexpr LONG kTranslationProperty = 2;
-constexpr LONG kRotationProperty = 4;
+// The layer keyframe's properties a path moves.
+constexpr LONG kTranslationProperty = layer_keyframe::kTranslation;
+constexpr LONG kRotationProperty = layer_keyframe::kRotation;
 
 HRESULT Fail(const char* problem) { return Refuse(E_FAIL, kUtilsCalls, kBuildOperation, problem); }
 
