@@ -44,6 +44,7 @@ int RunTrackFromPath(const TrackOptions& options) {
   const std::filesystem::path scene(options.scene);
   const std::string prefix =
       options.out.empty() ? (scene.parent_path() / (scene.stem().string() + "-track")).string() : options.out;
+  RebaseFileNames(&doc, scene.parent_path(), std::filesystem::path(prefix).parent_path());
   if (!WriteSceneFile(prefix + ".json", doc, &error)) return Fail(prefix + ".json: " + error);
   std::printf("%s.json: the scene with %zu tracks\n", prefix.c_str(), doc.tracks.size());
   switch (SaveAnimation(live, prefix + ".anim", options.legacy, &error)) {

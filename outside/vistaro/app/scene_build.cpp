@@ -195,7 +195,11 @@ class Builder {
       live_.viewers.push_back(viewer);
       vistaro::SetViewerWindowSize(viewer.get(), doc_.play.width, doc_.play.height);
       camera->SetViewport(0, 0, doc_.play.width, doc_.play.height);
-      const HRESULT hr = v.view ? ApplyView(live_, camera.get(), *v.view) : camera->ZoomToExtent(extent.get());
+      // The default view first: a bookmark's view turns the camera about its view offset,
+      // which a new camera does not have yet.
+      HRESULT hr = extent ? camera->ZoomToExtent(extent.get())
+                          : camera->ZoomToSphere(MakePoint({0, 0, 0}).get(), 1000);
+      if (SUCCEEDED(hr) && v.view) hr = ApplyView(live_, camera.get(), *v.view);
       if (FAILED(hr)) return Fail(error, "viewer \"" + v.caption + "\": " + DescribeFailure(hr));
     }
     com_query<IHostViewerWindows>(scene())->SetActiveViewer(live_.viewers[0].get());

@@ -159,6 +159,7 @@ struct PlaySettings {
 };
 
 struct SceneDocument {
+  std::string description;       // what the scene shows, for its reader
   std::string spatialReference;  // empty: none
   SceneSettings settings;
   std::vector<Layer> layers;

@@ -55,6 +55,10 @@ std::string WriteScene(const SceneDocument& scene);
 bool WriteSceneFile(const std::filesystem::path& path, const SceneDocument& scene,
                     std::string* error);
 
+// Rewrites the document's relative file names, taken relative to folder `from`, as names
+// relative to folder `to` (where the document is to be written).
+void RebaseFileNames(SceneDocument* scene, const std::filesystem::path& from, const std::filesystem::path& to);
+
 // "FILE:LINE: message" (no line part for line 0).
 std::string FormatSceneError(const std::filesystem::path& path, const SceneFileError& error);
 

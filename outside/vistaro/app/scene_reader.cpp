@@ -172,6 +172,8 @@ class Reader {
     if (v != kSceneFormatVersion)
       version.Fail("format version " + std::to_string(v) + " is not read; this program reads " +
                    std::to_string(kSceneFormatVersion));
+    m.Optional("description", &scene_.description,
+               [](const Node& n) { return n.Text(kMaxPathBytes, true); });
     m.Optional("spatialReference", &scene_.spatialReference,
                [](const Node& n) { return n.Text(kMaxPathBytes, true); });
     if (std::optional<Node> n = m.Get("sceneGraph")) ReadSettings(*n);

@@ -160,11 +160,33 @@ Json WritePlay(const PlaySettings& p) {
   return j;
 }
 
+void Rebase(std::string* file, const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (file->empty() || std::filesystem::path(*file).is_absolute()) return;
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(from / *file, ec), ec);
+  const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(to, ec), ec);
+  const std::filesystem::path relative = target.lexically_relative(base);
+  *file = relative.empty() ? target.string() : relative.generic_string();
+}
+
+void RebaseLayers(std::vector<Layer>* layers, const std::filesystem::path& from, const std::filesystem::path& to) {
+  for (Layer& layer : *layers) {
+    Rebase(&layer.file, from, to);
+    Rebase(&layer.drape, from, to);
+    RebaseLayers(&layer.layers, from, to);
+  }
+}
+
 }  // namespace
+
+void RebaseFileNames(SceneDocument* scene, const std::filesystem::path& from, const std::filesystem::path& to) {
+  RebaseLayers(&scene->layers, from, to);
+}
 
 std::string WriteScene(const SceneDocument& scene) {
   Json j;
   j["vistaroScene"] = kSceneFormatVersion;
+  if (!scene.description.empty()) j["description"] = scene.description;
   if (!scene.spatialReference.empty()) j["spatialReference"] = scene.spatialReference;
   const SceneSettings& s = scene.settings;
   j["sceneGraph"] = {{"verticalExaggeration", s.verticalExaggeration},
