@@ -423,7 +423,7 @@ class Reader {
                          std::get<std::int32_t>(k.values[0]) == std::int32_t(Projection::Ortho);
       for (std::size_t i = 1; i < k.values.size(); ++i)
         if (!std::holds_alternative<std::monostate>(k.values[i]) && ortho != (i == 7))
-          values.Fail(std::string("a ") + (ortho ? "ortho" : "perspective") +
+          values.Fail(std::string(ortho ? "an ortho" : "a perspective") +
                       " camera keyframe holds no " + std::string(table[i].name));
     }
     m.Finish();
