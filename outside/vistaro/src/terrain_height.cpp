@@ -43,10 +43,16 @@ HRESULT TerrainHeightAt(IHostLayer* layer, double x, double y, double* z) {
   if (column < 0 || row < 0 || column > grid.columns - 1 || row > grid.rows - 1) return S_FALSE;
   const int c = std::min(int(column), grid.columns - 2), r = std::min(int(row), grid.rows - 2);
   const double u = column - c, v = row - r;
-  auto at = [&](int cc, int rr) { return double(grid.heights[std::size_t(rr) * grid.columns + cc]); };
-  const double h = (1 - v) * ((1 - u) * at(c, r) + u * at(c + 1, r)) +
-                   v * ((1 - u) * at(c, r + 1) + u * at(c + 1, r + 1));
-  if (std::isnan(h)) return S_FALSE;
+  // Posts of no weight are left out, so a point on a post's row or column next to a post
+  // without data still has a height.
+  double h = 0;
+  const double weights[4] = {(1 - u) * (1 - v), u * (1 - v), (1 - u) * v, u * v};
+  for (int k = 0; k < 4; ++k) {
+    if (weights[k] == 0) continue;
+    const double post = grid.heights[std::size_t(r + k / 2) * std::size_t(grid.columns) + std::size_t(c + k % 2)];
+    if (std::isnan(post)) return S_FALSE;
+    h += weights[k] * post;
+  }
   *z = h;
   return S_OK;
 }
