@@ -25,9 +25,9 @@ namespace {
 
 struct DemoOptions {
   std::string out = "vistaro-demo";
-  std::string size = "640x360";
+  std::string size = "800x450";
   int framesPerSecond = 25;
-  double seconds = 8;
+  double seconds = 12;
 };
 
 // The sun from morning (low in the east, warm light) through noon to evening (low in
