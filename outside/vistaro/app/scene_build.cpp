@@ -57,13 +57,12 @@ class Builder {
     return ApplyPlay(error);
   }
 
+  // One more track, and the play settings alone, for a scene built already.
+  bool AddTrack(const Track& t, std::string* error);
+  bool ApplyPlay(std::string* error);
+
  private:
   IHostScene* scene() const { return live_.scene(); }
-
- public:
-  bool ApplyPlayOnly(std::string* error) { return ApplyPlay(error); }
-
- private:
 
   static bool Fail(std::string* error, std::string what) {
     *error = std::move(what);
@@ -238,83 +237,7 @@ class Builder {
 
   bool AddTracks(std::string* error) {
     for (const Track& t : doc_.tracks)
-      if (!AddOneTrack(t, error)) return false;
-    return true;
-  }
-
- public:
-  bool AddOneTrack(const Track& t, std::string* error) {
-    ComPtr<IHostAnimationTracks> store = com_query<IHostAnimationTracks>(scene());
-    const std::string where = "track \"" + t.name + "\": ";
-    ComPtr<IKxAnimationTrack> track = ObCreate<IKxAnimationTrack>(CLSID_GenericAnimationTrack);
-    ComPtr<IKxAnimationTrackKeyframes> keyframes = com_query<IKxAnimationTrackKeyframes>(track.get());
-    ComPtr<IKxAnimationType> type = ObCreate<IKxAnimationType>(AnimationTypeClass(t.type));
-    IUnknown* object = TrackObject(t);
-    if (!store || !keyframes || !type) return Fail(error, where + "the animation component cannot be reached");
-    if (!object) return Fail(error, where + "no object called \"" + t.object + "\"");
-    HRESULT hr = track->SetName(BString(Wide(t.name).c_str()).get());
-    if (SUCCEEDED(hr)) hr = track->SetAnimationType(type.get());
-    if (SUCCEEDED(hr)) hr = track->SetIsEnabled(t.enabled ? VARIANT_TRUE : VARIANT_FALSE);
-    if (SUCCEEDED(hr)) hr = track->AttachObject(object);
-    if (SUCCEEDED(hr) && t.type == TrackType::Camera && t.object.empty())
-      hr = track->SetUsesDefaultCamera(VARIANT_TRUE);
-    if (SUCCEEDED(hr) && !t.activeProperties.empty()) {
-      ComPtr<ILongArray> active = ObCreate<ILongArray>(CLSID_LongArray);
-      if (!active) hr = E_FAIL;
-      for (int index : t.activeProperties)
-        if (active) active->Add(index);
-      if (SUCCEEDED(hr)) hr = keyframes->SetActiveProperties(active.get());
-    }
-    for (std::size_t i = 0; SUCCEEDED(hr) && i < t.keyframes.size(); ++i) {
-      const Keyframe& k = t.keyframes[i];
-      ComPtr<IKeyframe> keyframe = ObCreate<IKeyframe>(KeyframeClass(t.type));
-      if (!keyframe) return Fail(error, where + "keyframes cannot be made");
-      hr = keyframe->SetName(BString(Wide(k.name).c_str()).get());
-      if (SUCCEEDED(hr)) hr = keyframe->SetTimeStamp(k.time);
-      if (SUCCEEDED(hr)) hr = PutKeyframeValues(keyframe.get(), t.type, k.values);
-      if (SUCCEEDED(hr)) hr = keyframes->InsertKeyframe(com_query<IKxKeyframe>(keyframe.get()).get(), -1);
-      if (FAILED(hr)) return Fail(error, where + "keyframe " + std::to_string(i) + ": " + DescribeFailure(hr));
-    }
-    if (SUCCEEDED(hr)) hr = store->AddTrack(track.get());
-    if (FAILED(hr)) return Fail(error, where + DescribeFailure(hr));
-    return true;
-  }
-
-  bool ApplyPlay(std::string* error) {
-    if (!live_.environment) {
-      ComPtr<IAnimationExtension> extension;
-      com_query<IHostAnimationSupport>(scene())->GetAnimationExtension(extension.put());
-      if (extension) extension->GetEnvironment(live_.environment.put());
-    }
-    if (!live_.player) live_.player = ObCreate<IKxAnimationPlayer>(CLSID_GenericAnimationPlayer);
-    if (!live_.environment || !live_.player) return Fail(error, "the animation component cannot be reached");
-    const PlaySettings& p = doc_.play;
-    IKxAnimationEnvironment* e = live_.environment.get();
-    HRESULT hr = e->SetDoubleSetting(p.duration);
-    if (SUCCEEDED(hr)) hr = e->SetIntervalSetting(p.first, p.last);
-    if (SUCCEEDED(hr)) hr = e->SetFlagSetting(p.loop ? VARIANT_TRUE : VARIANT_FALSE);
-    if (SUCCEEDED(hr)) hr = e->SetSecondFlagSetting(p.reverse ? VARIANT_TRUE : VARIANT_FALSE);
-    if (SUCCEEDED(hr)) hr = e->SetCountSetting(p.passes);
-    if (SUCCEEDED(hr) && p.selection == Selection::TracksOfType)
-      hr = e->SetAnimationType(ObCreate<IKxAnimationType>(AnimationTypeClass(p.selectedType)).get());
-    if (SUCCEEDED(hr) && p.selection == Selection::Tracks) {
-      ComPtr<IObjectArray> selected = ObCreate<IObjectArray>(CLSID_ObjectArray);
-      ComPtr<IObjectArray> tracks;
-      com_query<IHostAnimationTracks>(scene())->GetTracks(tracks.put());
-      if (!selected || !tracks) hr = E_FAIL;
-      for (const std::string& name : p.selectedTracks)
-        for (std::size_t i = 0; SUCCEEDED(hr) && i < doc_.tracks.size(); ++i)
-          if (doc_.tracks[i].name == name) {
-            ComPtr<IUnknown> track;
-            tracks->GetItem(LONG(i), track.put());
-            selected->Add(track.get());
-          }
-      if (SUCCEEDED(hr)) hr = e->SetTrackSelection(selected.get());
-    }
-    if (SUCCEEDED(hr)) hr = e->SetSelectionOption(LONG(p.selection));
-    if (SUCCEEDED(hr)) hr = live_.player->SetEnvironment(e);
-    if (SUCCEEDED(hr)) hr = live_.player->SetContainer(scene());
-    if (FAILED(hr)) return Fail(error, "play: " + DescribeFailure(hr));
+      if (!AddTrack(t, error)) return false;
     return true;
   }
 
@@ -322,6 +245,82 @@ class Builder {
   std::filesystem::path base_;
   LiveScene& live_;
 };
+
+bool Builder::AddTrack(const Track& t, std::string* error) {
+  ComPtr<IHostAnimationTracks> store = com_query<IHostAnimationTracks>(scene());
+  const std::string where = "track \"" + t.name + "\": ";
+  ComPtr<IKxAnimationTrack> track = ObCreate<IKxAnimationTrack>(CLSID_GenericAnimationTrack);
+  ComPtr<IKxAnimationTrackKeyframes> keyframes = com_query<IKxAnimationTrackKeyframes>(track.get());
+  ComPtr<IKxAnimationType> type = ObCreate<IKxAnimationType>(AnimationTypeClass(t.type));
+  IUnknown* object = TrackObject(t);
+  if (!store || !keyframes || !type) return Fail(error, where + "the animation component cannot be reached");
+  if (!object) return Fail(error, where + "no object called \"" + t.object + "\"");
+  HRESULT hr = track->SetName(BString(Wide(t.name).c_str()).get());
+  if (SUCCEEDED(hr)) hr = track->SetAnimationType(type.get());
+  if (SUCCEEDED(hr)) hr = track->SetIsEnabled(t.enabled ? VARIANT_TRUE : VARIANT_FALSE);
+  if (SUCCEEDED(hr)) hr = track->AttachObject(object);
+  if (SUCCEEDED(hr) && t.type == TrackType::Camera && t.object.empty())
+    hr = track->SetUsesDefaultCamera(VARIANT_TRUE);
+  if (SUCCEEDED(hr) && !t.activeProperties.empty()) {
+    ComPtr<ILongArray> active = ObCreate<ILongArray>(CLSID_LongArray);
+    if (!active) hr = E_FAIL;
+    for (int index : t.activeProperties)
+      if (active) active->Add(index);
+    if (SUCCEEDED(hr)) hr = keyframes->SetActiveProperties(active.get());
+  }
+  for (std::size_t i = 0; SUCCEEDED(hr) && i < t.keyframes.size(); ++i) {
+    const Keyframe& k = t.keyframes[i];
+    ComPtr<IKeyframe> keyframe = ObCreate<IKeyframe>(KeyframeClass(t.type));
+    if (!keyframe) return Fail(error, where + "keyframes cannot be made");
+    hr = keyframe->SetName(BString(Wide(k.name).c_str()).get());
+    if (SUCCEEDED(hr)) hr = keyframe->SetTimeStamp(k.time);
+    if (SUCCEEDED(hr)) hr = PutKeyframeValues(keyframe.get(), t.type, k.values);
+    if (SUCCEEDED(hr)) hr = keyframes->InsertKeyframe(com_query<IKxKeyframe>(keyframe.get()).get(), -1);
+    if (FAILED(hr)) return Fail(error, where + "keyframe " + std::to_string(i) + ": " + DescribeFailure(hr));
+  }
+  if (SUCCEEDED(hr)) hr = store->AddTrack(track.get());
+  if (FAILED(hr)) return Fail(error, where + DescribeFailure(hr));
+  return true;
+}
+
+bool Builder::ApplyPlay(std::string* error) {
+  if (!live_.environment) {
+    ComPtr<IAnimationExtension> extension;
+    com_query<IHostAnimationSupport>(scene())->GetAnimationExtension(extension.put());
+    if (extension) extension->GetEnvironment(live_.environment.put());
+  }
+  if (!live_.player) live_.player = ObCreate<IKxAnimationPlayer>(CLSID_GenericAnimationPlayer);
+  if (!live_.environment || !live_.player) return Fail(error, "the animation component cannot be reached");
+  const PlaySettings& p = doc_.play;
+  IKxAnimationEnvironment* e = live_.environment.get();
+  HRESULT hr = e->SetDoubleSetting(p.duration);
+  if (SUCCEEDED(hr)) hr = e->SetIntervalSetting(p.first, p.last);
+  if (SUCCEEDED(hr)) hr = e->SetFlagSetting(p.loop ? VARIANT_TRUE : VARIANT_FALSE);
+  if (SUCCEEDED(hr)) hr = e->SetSecondFlagSetting(p.reverse ? VARIANT_TRUE : VARIANT_FALSE);
+  if (SUCCEEDED(hr)) hr = e->SetCountSetting(p.passes);
+  if (SUCCEEDED(hr) && p.selection == Selection::TracksOfType)
+    hr = e->SetAnimationType(ObCreate<IKxAnimationType>(AnimationTypeClass(p.selectedType)).get());
+  if (SUCCEEDED(hr) && p.selection == Selection::Tracks) {
+    ComPtr<IObjectArray> selected = ObCreate<IObjectArray>(CLSID_ObjectArray);
+    ComPtr<IObjectArray> tracks;
+    com_query<IHostAnimationTracks>(scene())->GetTracks(tracks.put());
+    if (!selected || !tracks) hr = E_FAIL;
+    for (const std::string& name : p.selectedTracks)
+      for (std::size_t i = 0; SUCCEEDED(hr) && i < doc_.tracks.size(); ++i)
+        if (doc_.tracks[i].name == name) {
+          ComPtr<IUnknown> track;
+          tracks->GetItem(LONG(i), track.put());
+          selected->Add(track.get());
+        }
+    if (SUCCEEDED(hr)) hr = e->SetTrackSelection(selected.get());
+  }
+  if (SUCCEEDED(hr)) hr = e->SetSelectionOption(LONG(p.selection));
+  if (SUCCEEDED(hr)) hr = live_.player->SetEnvironment(e);
+  if (SUCCEEDED(hr)) hr = live_.player->SetContainer(scene());
+  if (FAILED(hr)) return Fail(error, "play: " + DescribeFailure(hr));
+  return true;
+}
+
 
 }  // namespace
 
@@ -353,11 +352,11 @@ bool BuildScene(const SceneDocument& document, const std::filesystem::path& base
 }
 
 bool AddTrack(LiveScene* live, const SceneDocument& document, const Track& track, std::string* error) {
-  return Builder(document, {}, live).AddOneTrack(track, error);
+  return Builder(document, {}, live).AddTrack(track, error);
 }
 
 bool ApplyPlaySettings(LiveScene* live, const SceneDocument& document, std::string* error) {
-  return Builder(document, {}, live).ApplyPlayOnly(error);
+  return Builder(document, {}, live).ApplyPlay(error);
 }
 
 bool BuildTrackFromPath(const LiveScene& live, IGeoPointCollection* path, IHostLayer* layer,
