@@ -22,20 +22,25 @@ namespace {
 // Walking: a step is this share of the viewing distance.
 constexpr double kWalkStep = 0.05;
 
+std::string& LastWindowError() {
+  static std::string text;
+  return text;
+}
+
 class Window {
  public:
   Window(LiveScene& live, SceneDocument& document, const WindowOptions& options)
       : live_(live), doc_(document), options_(options) {}
 
   int Run() {
-    glfwSetErrorCallback([](int, const char* what) { std::fprintf(stderr, "vistaro: window: %s\n", what); });
-    if (!glfwInit()) return Fail("no window can be opened (is there an X display? DISPLAY is \"" +
-                                 std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") + "\")");
+    // GLFW's last complaint goes into the one line that reports the failure.
+    glfwSetErrorCallback([](int, const char* what) { LastWindowError() = what ? what : ""; });
+    if (!glfwInit()) return Fail("no window can be opened: " + LastWindowError());
     struct Terminate {
       ~Terminate() { glfwTerminate(); }
     } terminate;
     window_ = glfwCreateWindow(options_.width, options_.height, "vistaro", nullptr, nullptr);
-    if (!window_) return Fail("the window cannot be made (no OpenGL on this display)");
+    if (!window_) return Fail("the window cannot be made: " + LastWindowError());
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(window_, this);
