@@ -92,10 +92,18 @@ class Window : public ::testing::Test {
 
     scene_ = dir_.path() / "scene.json";
     test_support::WriteFileBytes(scene_, kScene);
+    std::vector<std::pair<std::string, std::string>> environment{{"DISPLAY", display_}};
+#ifdef STRATIX_SANITIZE
+    // The X server's OpenGL driver, unloaded when the window closes, leaves allocations
+    // that the leak checker reports from a module no suppression can name any more; the
+    // program's own code is leak-checked by the headless tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.emplace_back("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
+#endif
     viewer_ = std::make_unique<BackgroundProgram>(
         std::vector<std::string>{VistaroProgram(), "view", scene_.string(), "--size", "320x240", "--report",
                                  "--screenshots", dir_.path().string(), "--save", (dir_.path() / "saved.json").string()},
-        std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display_}});
+        environment);
     std::string line;
     if (!viewer_->ReadLine(&line, 20) || std::sscanf(line.c_str(), "window %d %d", &x_, &y_) != 2) {
       const int status = viewer_->Wait(5);
