@@ -112,24 +112,35 @@ TEST_F(BookmarkStream, LoadTouchesNeitherTimeStampNorFlags) {
   EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{2, 5}));
 }
 
-// Every cut of a good record fails with a read error, and the fields read before the cut
-// keep their new values.
-TEST_F(BookmarkStream, TruncatedRecordsFailCleanly) {
+// Every cut of a good record fails with a read error and leaves the bookmark as it was:
+// its name, projection and view.
+TEST_F(BookmarkStream, TruncatedRecordsFailAndChangeNothing) {
   ComPtr<IKeyframe> source = PerspectiveKeyframe({{7, 8, 9}, 1, 2, 3, 4, 5});
   BString name(u"Cut");
   source->SetName(name);
   const Bytes whole = SaveBytes(source.get());
+  ComPtr<IKeyframe> held = OrthoKeyframe({0, 0, 1, 8, 8, 2});
+  held->SetName(BString(u"Held"));
+  const Bytes before = SaveBytes(held.get());
   for (std::size_t size = 0; size < whole.size(); ++size) {
-    ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
-    const HRESULT hr = LoadBytes(k.get(), Bytes(whole.begin(), whole.begin() + size));
+    const HRESULT hr = LoadBytes(held.get(), Bytes(whole.begin(), whole.begin() + size));
     EXPECT_TRUE(FAILED(hr)) << size;
-    // 2 version + 10 name + 4 type; the target x is complete from 24 bytes on.
-    const double x = PointValue(k.get(), 1).X;
-    if (size >= 24)
-      EXPECT_EQ(x, 7) << size;
-    else
-      EXPECT_TRUE(std::isnan(x)) << size;
+    EXPECT_EQ(SaveBytes(held.get()), before) << size;
   }
+}
+
+// A name is kept whole, NUL characters and all (a record of a name with a NUL in the
+// middle once came back cut at the NUL).
+TEST_F(BookmarkStream, NamesWithNulCharactersSurvive) {
+  const std::u16string text(u"North\0ridge", 11);
+  const Bytes record =
+      ByteBuilder().I16(1).I32(11).Utf16(text).I32(1).Raw(Bytes(64, 0)).data();
+  ComPtr<IBookmark3D> bookmark = NewBookmark();
+  ASSERT_EQ(LoadBytes(bookmark.get(), record), S_OK);
+  BString name;
+  ASSERT_EQ(bookmark->GetName(&name), S_OK);
+  EXPECT_EQ(std::u16string(name.get(), name.Length()), text);
+  EXPECT_EQ(SaveBytes(bookmark.get()), record);
 }
 
 TEST_F(BookmarkStream, AbsurdNameLengthsAreRefusedBeforeAllocating) {

@@ -45,6 +45,22 @@ TEST_F(RobustnessTest, EveryTruncationFailsWithTheReadError) {
   }
 }
 
+// A load that fails part-way leaves the camera as it was: the whole stream is read before
+// the camera takes any of it (a cut stream once left a camera half loaded).
+TEST_F(RobustnessTest, AFailedLoadLeavesTheCameraAsItWas) {
+  ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 10).get()), S_OK);
+  ASSERT_EQ(camera->SetRollAngle(7), S_OK);
+  const ByteVector before = SaveBytes(camera.get());
+  for (int16_t version : {1, 2, 3}) {
+    const ByteVector full = CameraStream(version, WithExtent());
+    for (std::size_t n = 0; n < full.size(); ++n) {
+      EXPECT_TRUE(FAILED(LoadBytes(camera.get(), ByteVector(full.begin(), full.begin() + n))));
+      ASSERT_EQ(SaveBytes(camera.get()), before) << "version " << version << ", " << n << " bytes";
+    }
+  }
+}
+
 // Whatever a stream leaves in the camera, its operations stay safe to call.
 void Exercise(ICamera3* camera) {
   camera->SetViewport(0, 0, 320, 240);
