@@ -1,0 +1,152 @@
+#include "animated_scene.h"
+
+#include "obcore/obcore.h"
+#include "stratix/interfaces/stratix.h"
+
+namespace fuzz {
+
+namespace {
+
+ComPtr<IGeoPoint> Point(double x, double y, double z) {
+  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
+  if (point) {
+    point->PutCoords(x, y);
+    point->PutZ(z);
+  }
+  return point;
+}
+
+ComPtr<IGeoEnvelope> Box(double xmin, double ymin, double zmin, double xmax, double ymax,
+                         double zmax) {
+  ComPtr<IGeoEnvelope> box = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
+  if (box) {
+    box->PutCoords(xmin, ymin, xmax, ymax);
+    box->PutZMin(zmin);
+    box->PutZMax(zmax);
+  }
+  return box;
+}
+
+// A track of the type, added to the scene's tracks, and its 3D face.
+ComPtr<IAnimationTrack> NewTrack(IHostScene* scene, REFCLSID type, const OLECHAR* name,
+                                 std::vector<ComPtr<IKxAnimationTrack>>& tracks) {
+  ComPtr<IKxAnimationTrack> generic = ObCreate<IKxAnimationTrack>(CLSID_GenericAnimationTrack);
+  ComPtr<IAnimationTrack> track = ObCreate<IAnimationTrack>(CLSID_AnimationTrack);
+  ComPtr<IAnimationType> animationType = ObCreate<IAnimationType>(type);
+  ComPtr<IHostAnimationTracks> store = com_query<IHostAnimationTracks>(scene);
+  if (!generic || !track || !animationType || !store) return {};
+  if (FAILED(store->AddTrack(generic.get())) ||
+      FAILED(com_query<IAnimationTrackPriv>(track.get())->SetInnerTrack(generic.get())) ||
+      FAILED(track->SetName(BString(name).get())) ||
+      FAILED(track->SetAnimationType(animationType.get())))
+    return {};
+  tracks.push_back(generic);
+  return track;
+}
+
+}  // namespace
+
+AnimatedScene::AnimatedScene() {
+  ComPtr<IHostViewer> viewer = build_.Viewer(u"Main");
+  if (viewer) viewer->GetCamera(camera.put());
+  if (camera) camera->ZoomToExtent(Box(0, 0, 0, 500, 500, 50).get());
+  const BoundingBox extent{0, 0, 0, 100, 100, 10};
+  a_ = build_.Layer(u"A", nullptr, &extent);
+  b_ = build_.Layer(u"B", nullptr, &extent);
+  g_ = build_.Group(u"G");
+  c_ = build_.Layer(u"C", g_.get(), &extent);
+}
+
+ComPtr<IAnimationExtension> AnimatedScene::Extension() const {
+  ComPtr<IAnimationExtension> extension;
+  ComPtr<IHostAnimationSupport> support = com_query<IHostAnimationSupport>(scene());
+  if (support) support->GetAnimationExtension(extension.put());
+  return extension;
+}
+
+ComPtr<ISequenceStore> AnimatedScene::SequenceStore() const {
+  ComPtr<ISequenceStore> store;
+  if (ComPtr<IAnimationExtension> extension = Extension()) extension->GetSequenceStore(store.put());
+  return store;
+}
+
+ComPtr<IKxAnimationEnvironment> AnimatedScene::Environment() const {
+  ComPtr<IKxAnimationEnvironment> environment;
+  if (ComPtr<IAnimationExtension> extension = Extension())
+    extension->GetEnvironment(environment.put());
+  return environment;
+}
+
+bool AnimatedScene::Animate() {
+  if (!camera || !a_) return false;
+  // The scene's lighting, exaggeration and background.
+  ComPtr<IAnimationTrack> track = NewTrack(scene(), CLSID_AnimationTypeScene, u"Light", tracks);
+  if (!track) return false;
+  const double sceneTimes[] = {0, 30};
+  for (int i = 0; i < 2; ++i) {
+    ComPtr<IKeyframe> keyframe = ObCreate<IKeyframe>(CLSID_SceneKeyframe);
+    ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
+    if (!keyframe || !color) return false;
+    color->PutRGB(i ? 0xFF0000 : 0x0000FF);
+    keyframe->SetTimeStamp(sceneTimes[i]);
+    keyframe->SetDoubleValue(0, 1 + i);
+    keyframe->SetLongValue(1, i ? 30 : 350);
+    keyframe->SetLongValue(2, i ? 60 : 20);
+    keyframe->SetLongValue(3, i ? 90 : 40);
+    keyframe->SetColorValue(4, color.get());
+    if (FAILED(track->InsertKeyframe(keyframe.get(), -1))) return false;
+  }
+  if (FAILED(track->AttachObject(scene()))) return false;
+
+  // Layer A moves, turns and fades.
+  track = NewTrack(scene(), CLSID_AnimationTypeLayer, u"Move A", tracks);
+  if (!track) return false;
+  for (int i = 0; i < 3; ++i) {
+    ComPtr<IKeyframe> keyframe = ObCreate<IKeyframe>(CLSID_LayerKeyframe);
+    if (!keyframe) return false;
+    keyframe->SetTimeStamp(15.0 * i);
+    keyframe->SetBooleanValue(0, i == 1 ? VARIANT_FALSE : VARIANT_TRUE);
+    keyframe->SetLongValue(1, 50 * i);
+    keyframe->SetPointValue(2, Point(100.0 * i, 50.0 * i, 10.0 * i).get());
+    keyframe->SetPointValue(3, Point(1 + i, 1 + i, 1).get());
+    keyframe->SetPointValue(4, Point(0, 15.0 * i, 350 - 20.0 * i).get());
+    keyframe->SetPointValue(5, Point(10, 10, 0).get());
+    if (FAILED(track->InsertKeyframe(keyframe.get(), -1))) return false;
+  }
+  if (FAILED(track->AttachObject(a_.get()))) return false;
+
+  // The camera flies through captured views.
+  track = NewTrack(scene(), CLSID_AnimationTypeCamera, u"Fly", tracks);
+  if (!track) return false;
+  const double views[][7] = {{-100, -50, 0, 300, 20, 400, 55},
+                             {0, 0, 10, 340, 30, 300, 50},
+                             {200, 100, 40, 30, 15, 500, 35}};
+  for (int i = 0; i < 3; ++i) {
+    const double* v = views[i];
+    ComPtr<ICamera3> shown = ObCreate<ICamera3>(CLSID_Camera);
+    ComPtr<IBookmark3D> bookmark = ObCreate<IBookmark3D>(CLSID_Bookmark3D);
+    if (!shown || !bookmark) return false;
+    shown->SetTarget(Point(v[0], v[1], v[2]).get());
+    shown->SetViewingDistance(v[5]);
+    shown->SetAzimuth(v[3]);
+    shown->SetInclination(v[4]);
+    shown->SetViewFieldAngle(v[6]);
+    ComPtr<IKeyframe> keyframe;
+    if (FAILED(bookmark->CaptureCamera(shown.get())) ||
+        FAILED(com_query<IBookmarkToKeyframe>(bookmark.get())->CreateKeyframe(keyframe.put())))
+      return false;
+    keyframe->SetTimeStamp(10.0 * i);
+    if (FAILED(track->InsertKeyframe(keyframe.get(), -1))) return false;
+  }
+  if (FAILED(track->AttachObject(camera.get()))) return false;
+
+  ComPtr<IKxAnimationEnvironment> environment = Environment();
+  ComPtr<IObjectArray> selection = ObCreate<IObjectArray>(CLSID_ObjectArray);
+  if (!environment || !selection) return false;
+  for (const ComPtr<IKxAnimationTrack>& t : tracks) selection->Add(t.get());
+  return SUCCEEDED(environment->SetTrackSelection(selection.get())) &&
+         SUCCEEDED(environment->SetDoubleSetting(4)) &&
+         SUCCEEDED(environment->SetIntervalSetting(0, 30));
+}
+
+}  // namespace fuzz
