@@ -87,6 +87,7 @@ HRESULT Bookmark3D::Load(IStream* stream) {
 
     BString text;
     text = name;
+    if (!text.get()) return E_OUTOFMEMORY;  // a null BSTR would set the empty name
     hr = State().SetName(text.get());
     if (FAILED(hr)) return hr;
     view_ = view;
