@@ -2,7 +2,7 @@
 // every track, then the environment, bound to the loading scene): the loader properties of
 // persist_checks.h, each load into a fresh animated scene (so a failed load must leave its
 // three tracks and their selection as they were).
-#include "animated_scene.h"
+#include "support/animated_scene.h"
 #include "persist_checks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CheckPersistence(
       [] {
-        fuzz::AnimatedScene host;
+        test_support::AnimatedScene host;
         FUZZ_CHECK(host.Animate());
         return ComPtr<IUnknown>(com_query<IUnknown>(host.Extension().get()));
       },

@@ -4,7 +4,7 @@
 // (input_formats.h) built from real keyframes and conversions.
 //
 //   seed_writer <folder>     one sub-folder per target, one file per seed
-#include "animated_scene.h"
+#include "support/animated_scene.h"
 #include "fuzz_support.h"
 #include "input_formats.h"
 
@@ -162,7 +162,7 @@ void RecordSeeds(Seeds& seeds) {
 // ---- The scene's animation ------------------------------------------------------------------
 
 void AnimationSeeds(Seeds& seeds) {
-  fuzz::AnimatedScene host;
+  test_support::AnimatedScene host;
   Require(host.Animate(), "animating the scene");
   const char* names[] = {"scene_track", "layer_track", "camera_track"};
   for (std::size_t i = 0; i < host.tracks.size() && i < 3; ++i) {
@@ -193,7 +193,7 @@ void AnimationSeeds(Seeds& seeds) {
   const Bytes sequenceBytes = fuzz::StreamBytes(sequences.get());
   seeds.Put("sequence_store", "animated_scene", sequenceBytes);
 
-  fuzz::AnimatedScene still;
+  test_support::AnimatedScene still;
   if (ComPtr<IAnimationExtension> nothing = still.Extension())
     seeds.Put("animation_extension", "still_scene", Saved(nothing.get()));
   if (ComPtr<ISequenceStore> none = still.SequenceStore()) {

@@ -4,7 +4,7 @@
 // (the whole animation as the extension saves it), through a seekless stream no crash; a
 // failed load leaves the scene's animation as it was; sequences that load are saved again,
 // and those load into a fresh scene and are saved byte for byte the same.
-#include "animated_scene.h"
+#include "support/animated_scene.h"
 #include "fuzz_support.h"
 #include "support/stream_doubles.h"
 
@@ -17,7 +17,7 @@ struct Loaded {
 };
 
 Loaded LoadInto(IStream* stream) {
-  fuzz::AnimatedScene host;
+  test_support::AnimatedScene host;
   FUZZ_CHECK(host.Animate());
   ComPtr<ISequenceStore> store = host.SequenceStore();
   FUZZ_CHECK(store);
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes untouched;
   {
-    fuzz::AnimatedScene host;
+    test_support::AnimatedScene host;
     FUZZ_CHECK(host.Animate());
     untouched = fuzz::SavedBytes(host.Extension().get());
   }
