@@ -105,7 +105,18 @@ LONG Hive::Refresh(const std::string& directory) {
   return corrupt_ ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
 }
 
+// A read that runs out of memory leaves nothing cached: the next call reads the file anew
+// instead of taking it for corrupt.
 LONG Hive::Load(const std::string& path) {
+  try {
+    return LoadFile(path);
+  } catch (...) {
+    Forget();
+    throw;
+  }
+}
+
+LONG Hive::LoadFile(const std::string& path) {
   root_ = std::make_unique<Key>();
   path_ = path;
   loaded_ = true;

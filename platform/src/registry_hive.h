@@ -47,6 +47,7 @@ class Hive {
 
  private:
   LONG Load(const std::string& path);
+  LONG LoadFile(const std::string& path);
   LONG Write(int directoryFd, const std::string& directory);
   void Forget() { loaded_ = false; }
 

@@ -1,0 +1,29 @@
+// Compound files and registry values as the fault tests write and read them back, through
+// the platform's own functions.
+#pragma once
+
+#include "platform/registry.h"
+#include "support/streams.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace faults_test {
+
+using Streams = std::map<std::u16string, test_support::ByteVector>;
+
+// StgCreateDocfile (replacing the file), one stream per entry, Commit: the first failure.
+// These helpers allocate too; where that fails they answer as for a lack of memory.
+HRESULT SaveCompoundFile(const std::filesystem::path& path, const Streams& streams);
+// StgOpenStorage and every stream of the top storage read whole: the first failure.
+HRESULT ReadCompoundFile(const std::filesystem::path& path, Streams& streams);
+
+// A REG_SZ value under HKEY_CURRENT_USER\<key> (the key is made when needed).
+LONG SetText(const std::u16string& key, const std::u16string& name, const std::u16string& text);
+LONG GetText(const std::u16string& key, const std::u16string& name, std::u16string& text);
+
+// A pattern of `size` bytes that differs with `seed`.
+test_support::ByteVector Pattern(std::size_t size, uint32_t seed);
+
+}  // namespace faults_test
