@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,27 @@ bool WriteAll(int fd, std::string_view data) {
     data.remove_prefix(std::size_t(n));
   }
   return true;
+}
+
+// The name of the hive's temporary files before their process id and counter.
+std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + ".tmp-"; }
+
+// Temporary files of the hive that a writer killed before its rename left behind. Writers
+// make them only while they hold the directory lock, so under that lock none is in use.
+void RemoveLeftTemporaries(int directoryFd, const std::string& fileName) {
+  const std::string prefix = TemporaryPrefix(fileName);
+  const int fd = ::dup(directoryFd);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(dir))
+    if (std::string_view(entry->d_name).starts_with(prefix)) left.emplace_back(entry->d_name);
+  ::closedir(dir);
+  for (const std::string& name : left) ::unlinkat(directoryFd, name.c_str(), 0);
 }
 
 }  // namespace
@@ -156,6 +179,7 @@ LONG Hive::Modify(const std::string& directory, const Change& change) {
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() < 0 || flock(dir.Get(), LOCK_EX) != 0) return ERROR_CANTWRITE;
   if (LONG result = Refresh(directory); result != ERROR_SUCCESS) return result;
+  RemoveLeftTemporaries(dir.Get(), fileName_);
   bool changed = false;
   LONG result = ERROR_SUCCESS;
   try {
@@ -176,7 +200,7 @@ LONG Hive::Write(int directoryFd, const std::string& directory) {
   std::string temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-    temp = directory + "/." + fileName_ + ".tmp-" + std::to_string(getpid()) + "-" +
+    temp = directory + "/" + TemporaryPrefix(fileName_) + std::to_string(getpid()) + "-" +
            std::to_string(++tempCounter_);
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (raw < 0 && errno != EEXIST) break;

@@ -3,7 +3,8 @@
 // so separate processes see each other's writes. Changes are written atomically: a temp
 // file in the same directory (own descriptor, fsync), renamed over the hive, then the
 // directory is fsynced. Writers hold an exclusive flock on the directory, so concurrent
-// writers in other processes never lose each other's changes.
+// writers in other processes never lose each other's changes; under that lock a writer
+// also removes the temporary files that killed writers left behind.
 //
 // Not thread-safe: the registry's one mutex guards every call.
 #pragma once
