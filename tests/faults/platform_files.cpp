@@ -58,7 +58,7 @@ HRESULT ReadCompoundFileOrThrow(const std::filesystem::path& path, Streams& stre
     hr = storage->OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
                              stream.put());
     if (FAILED(hr)) return hr;
-    test_support::ByteVector bytes(element.cbSize.QuadPart);
+    Bytes bytes(element.cbSize.QuadPart);
     ULONG read = 0;
     if (!bytes.empty() && FAILED(hr = stream->Read(bytes.data(), ULONG(bytes.size()), &read)))
       return hr;
@@ -116,8 +116,8 @@ LONG GetText(const std::u16string& key, const std::u16string& name, std::u16stri
   return NoThrow([&] { return GetTextOrThrow(key, name, text); }, ERROR_OUTOFMEMORY);
 }
 
-test_support::ByteVector Pattern(std::size_t size, uint32_t seed) {
-  test_support::ByteVector bytes(size);
+Bytes Pattern(std::size_t size, uint32_t seed) {
+  Bytes bytes(size);
   uint32_t state = seed * 2654435761u + 12345u;
   for (auto& b : bytes) {
     state = state * 1664525u + 1013904223u;

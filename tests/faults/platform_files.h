@@ -1,17 +1,18 @@
 // Compound files and registry values as the fault tests write and read them back, through
-// the platform's own functions.
+// the platform's own functions. Free of the test framework: the kill tests' writer uses it.
 #pragma once
 
 #include "platform/registry.h"
-#include "support/streams.h"
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace faults_test {
 
-using Streams = std::map<std::u16string, test_support::ByteVector>;
+using Bytes = std::vector<uint8_t>;  // as test_support::ByteVector
+using Streams = std::map<std::u16string, Bytes>;
 
 // StgCreateDocfile (replacing the file), one stream per entry, Commit: the first failure.
 // These helpers allocate too; where that fails they answer as for a lack of memory.
@@ -24,6 +25,6 @@ LONG SetText(const std::u16string& key, const std::u16string& name, const std::u
 LONG GetText(const std::u16string& key, const std::u16string& name, std::u16string& text);
 
 // A pattern of `size` bytes that differs with `seed`.
-test_support::ByteVector Pattern(std::size_t size, uint32_t seed);
+Bytes Pattern(std::size_t size, uint32_t seed);
 
 }  // namespace faults_test
