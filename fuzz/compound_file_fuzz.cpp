@@ -57,8 +57,8 @@ void Walk(IStorage* storage, int depth, Streams* top) {
     CoTaskMemFree(element.pwcsName);
     if (element.type == STGTY_STORAGE) {
       ComPtr<IStorage> child;
-      if (SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, kStreamMode, nullptr, 0,
-                                         child.put())))
+      if (SUCCEEDED(
+              storage->OpenStorage(name.c_str(), nullptr, kStreamMode, nullptr, 0, child.put())))
         Walk(child.get(), depth + 1, nullptr);
     } else if (element.type == STGTY_STREAM) {
       ComPtr<IStream> stream;
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path input = Folder()->path() / "input.stg";
   test_support::WriteFileBytes(input, std::string(reinterpret_cast<const char*>(data), size));
   ComPtr<IStorage> storage;
-  const HRESULT opened = StgOpenStorage(input.u16string().c_str(), nullptr,
-                                        STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
-                                        storage.put());
+  const HRESULT opened =
+      StgOpenStorage(input.u16string().c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
+                     0, storage.put());
   if (FAILED(opened)) {
     FUZZ_CHECK(!storage);
     return 0;
@@ -101,9 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const fs::path output = Folder()->path() / "output.stg";
   ComPtr<IStorage> copy;
-  FUZZ_CHECK(SUCCEEDED(StgCreateDocfile(output.u16string().c_str(),
-                                        STGM_TRANSACTED | STGM_CREATE | STGM_READWRITE, 0,
-                                        copy.put())));
+  FUZZ_CHECK(SUCCEEDED(StgCreateDocfile(
+      output.u16string().c_str(), STGM_TRANSACTED | STGM_CREATE | STGM_READWRITE, 0, copy.put())));
   Streams kept;
   for (const auto& [name, bytes] : streams) {
     ComPtr<IStream> stream;
@@ -119,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(SUCCEEDED(copy->Commit(STGC_DEFAULT)));
   copy = nullptr;
   ComPtr<IStorage> reread;
-  FUZZ_CHECK(SUCCEEDED(StgOpenStorage(output.u16string().c_str(), nullptr,
-                                      STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
-                                      reread.put())));
+  FUZZ_CHECK(
+      SUCCEEDED(StgOpenStorage(output.u16string().c_str(), nullptr,
+                               STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, reread.put())));
   Streams again;
   Walk(reread.get(), 0, &again);
   FUZZ_CHECK(again == kept);

@@ -16,8 +16,7 @@ using Bytes = std::vector<uint8_t>;
 // Reports the property that does not hold and aborts: libFuzzer keeps the input as a crash.
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 
-#define FUZZ_CHECK(condition) \
-  ((condition) ? void(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? void(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
 
 // A new memory stream holding a copy of the bytes, at position 0.
 ComPtr<IStream> StreamOn(const uint8_t* data, std::size_t size);

@@ -17,8 +17,8 @@ namespace fuzz {
 inline const CLSID* const kKeyframeClasses[] = {&CLSID_Bookmark3D, &CLSID_LayerKeyframe,
                                                 &CLSID_SceneKeyframe};
 
-inline constexpr VARTYPE kVariantTargets[] = {VT_I2,  VT_I4,  VT_I8,   VT_UI1, VT_UI2,
-                                              VT_UI4, VT_UI8, VT_INT,  VT_UINT, VT_R4,
+inline constexpr VARTYPE kVariantTargets[] = {VT_I2,  VT_I4,   VT_I8,   VT_UI1,   VT_UI2,
+                                              VT_UI4, VT_UI8,  VT_INT,  VT_UINT,  VT_R4,
                                               VT_R8,  VT_BOOL, VT_BSTR, VT_EMPTY, VT_NULL};
 inline constexpr uint8_t kVariantTargetR8 = 10;
 static_assert(kVariantTargets[kVariantTargetR8] == VT_R8);

@@ -30,8 +30,10 @@ std::vector<uint64_t> State(IKeyframe* keyframe) {
   };
   for (LONG i = -1; i <= kIndices; ++i) {
     LONG number = 0;
-    state.push_back(keyframe->GetLongValue(i, &number) == S_OK ? uint64_t(uint32_t(number)) : ~0ull);
-    state.push_back(keyframe->GetEnumValue(i, &number) == S_OK ? uint64_t(uint32_t(number)) : ~0ull);
+    state.push_back(keyframe->GetLongValue(i, &number) == S_OK ? uint64_t(uint32_t(number))
+                                                               : ~0ull);
+    state.push_back(keyframe->GetEnumValue(i, &number) == S_OK ? uint64_t(uint32_t(number))
+                                                               : ~0ull);
     double value = 0;
     if (keyframe->GetDoubleValue(i, &value) == S_OK) put(value);
     VARIANT_BOOL flag = 0;

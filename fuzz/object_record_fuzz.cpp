@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ComPtr<IStream> plainStream = fuzz::StreamOn(data, size);
   const Loaded plain = LoadRecord(plainStream.get(), plainStream.get());
   ComPtr<IStream> trickleInner = fuzz::StreamOn(data, size);
-  const Loaded trickle = LoadRecord(
-      test_support::WithFaults(trickleInner, {.chunk = 1}).get(), trickleInner.get());
+  const Loaded trickle =
+      LoadRecord(test_support::WithFaults(trickleInner, {.chunk = 1}).get(), trickleInner.get());
   FUZZ_CHECK(trickle.hr == plain.hr);
   FUZZ_CHECK(trickle.position == plain.position);
   FUZZ_CHECK(trickle.record == plain.record);

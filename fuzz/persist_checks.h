@@ -48,9 +48,8 @@ void CheckPersistence(Make make, const uint8_t* data, std::size_t size,
   const Outcome plain = LoadThenSave(make, plainStream.get(), plainStream.get());
 
   ComPtr<IStream> trickleInner = StreamOn(data, size);
-  const Outcome trickle =
-      LoadThenSave(make, test_support::WithFaults(trickleInner, {.chunk = 1}).get(),
-                   trickleInner.get());
+  const Outcome trickle = LoadThenSave(
+      make, test_support::WithFaults(trickleInner, {.chunk = 1}).get(), trickleInner.get());
   FUZZ_CHECK(trickle.load == plain.load);
   FUZZ_CHECK(trickle.position == plain.position);
   FUZZ_CHECK(trickle.saved == plain.saved);

@@ -92,8 +92,8 @@ Read ReadHive(const std::string& text) {
   }
 
   HKEY probe = nullptr;
-  const LONG made = RegCreateKeyExW(HKEY_CURRENT_USER, u"fuzz probe", 0, nullptr, 0,
-                                    KEY_ALL_ACCESS, nullptr, &probe, nullptr);
+  const LONG made = RegCreateKeyExW(HKEY_CURRENT_USER, u"fuzz probe", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                    nullptr, &probe, nullptr);
   if (made == ERROR_SUCCESS) {
     RegCloseKey(probe);
     FUZZ_CHECK(RegDeleteKeyW(HKEY_CURRENT_USER, u"fuzz probe") == ERROR_SUCCESS);

@@ -13,6 +13,7 @@
 #include "platform/storage.h"
 #include "stratix/interfaces/stratix.h"
 #include "support/files.h"
+#include "support/geometry_objects.h"
 #include "support/scratch_dir.h"
 
 #include <cstdio>
@@ -47,17 +48,6 @@ void Require(bool ok, const char* what) {
     std::fprintf(stderr, "seed_writer: %s failed\n", what);
     failed = true;
   }
-}
-
-ComPtr<IGeoEnvelope> Box(double xmin, double ymin, double zmin, double xmax, double ymax,
-                         double zmax) {
-  ComPtr<IGeoEnvelope> box = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  if (box) {
-    box->PutCoords(xmin, ymin, xmax, ymax);
-    box->PutZMin(zmin);
-    box->PutZMax(zmax);
-  }
-  return box;
 }
 
 Bytes Saved(IUnknown* object) {
@@ -97,7 +87,7 @@ void CameraSeeds(Seeds& seeds) {
   seeds.Put("camera_stream", "new_camera", fresh);
 
   camera->SetViewport(0, 0, 800, 600);
-  camera->ZoomToExtent(Box(0, 0, 0, 1000, 800, 120).get());
+  camera->ZoomToExtent(test_support::NewEnvelope(0, 0, 0, 1000, 800, 120).get());
   camera->SetRollAngle(12.5);
   camera->SetColor(0.25f, 0.5f, 1);
   auto stereo = com_query<IStereoCamera>(camera.get());
@@ -112,7 +102,7 @@ void CameraSeeds(Seeds& seeds) {
   seeds.Put("camera_stream", "framed_stereo_camera", framed);
 
   camera->SetProjectionType(CameraProjectionOrtho);
-  camera->SetOrthoExtent(Box(100, 100, 0, 600, 500, 0).get());
+  camera->SetOrthoExtent(test_support::NewEnvelope(100, 100, 0, 600, 500, 0).get());
   const Bytes ortho = Saved(camera.get());
   seeds.Put("camera_stream", "ortho_camera", ortho);
 
@@ -121,7 +111,8 @@ void CameraSeeds(Seeds& seeds) {
   constexpr std::size_t kHead = 36, kEmptyRecord = 20, kStereoBytes = 32, kOrthoBytes = 24;
   if (ortho.size() > kHead + kEmptyRecord + kStereoBytes + kOrthoBytes) {
     Bytes withExtent(ortho.begin(), ortho.begin() + kHead);
-    withExtent = Concat(withExtent, Record(Box(-50, -50, 0, 950, 750, 90).get()));
+    withExtent =
+        Concat(withExtent, Record(test_support::NewEnvelope(-50, -50, 0, 950, 750, 90).get()));
     withExtent.insert(withExtent.end(), ortho.begin() + kHead + kEmptyRecord, ortho.end());
     seeds.Put("camera_stream", "ortho_camera_with_base_extent", withExtent);
 
@@ -150,11 +141,12 @@ void CameraSeeds(Seeds& seeds) {
   seeds.Put("object_record", "bookmark", Record(bookmark.get()));
 }
 
-// ---- Object records of the framework's persistent class -------------------------------------------
+// ---- Object records of the framework's persistent class
+// -------------------------------------------
 
 void RecordSeeds(Seeds& seeds) {
   seeds.Put("object_record", "no_object", Record(nullptr));
-  seeds.Put("object_record", "envelope", Record(Box(1, 2, 3, 4, 5, 6).get()));
+  seeds.Put("object_record", "envelope", Record(test_support::NewEnvelope(1, 2, 3, 4, 5, 6).get()));
   seeds.Put("object_record", "empty_envelope",
             Record(ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry).get()));
 }
@@ -206,7 +198,8 @@ void AnimationSeeds(Seeds& seeds) {
   test_support::ScratchDir folder("stratix-seed-storage");
   Require(folder.ok(), "a scratch folder");
   if (!folder.ok()) return;
-  auto file = [&](const char* name, std::initializer_list<std::pair<const OLECHAR*, Bytes>> streams) {
+  auto file = [&](const char* name,
+                  std::initializer_list<std::pair<const OLECHAR*, Bytes>> streams) {
     const fs::path path = folder.path() / name;
     ComPtr<IStorage> storage;
     HRESULT hr = StgCreateDocfile(path.u16string().c_str(),
@@ -247,28 +240,28 @@ void RegistrySeeds(Seeds& seeds) {
     if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
       return false;
-    LONG result = text ? RegSetValueExW(key, name, 0, REG_SZ,
-                                        reinterpret_cast<const BYTE*>(text->c_str()),
-                                        DWORD((text->size() + 1) * sizeof(char16_t)))
-                       : RegSetValueExW(key, name, 0, REG_DWORD,
-                                        reinterpret_cast<const BYTE*>(&number), sizeof number);
+    LONG result =
+        text ? RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text->c_str()),
+                              DWORD((text->size() + 1) * sizeof(char16_t)))
+             : RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                              sizeof number);
     RegCloseKey(key);
     return result == ERROR_SUCCESS;
   };
   const std::u16string server = u"/usr/lib/stratix/libstratix.so";
   const std::u16string apartment = u"Apartment";
   const std::u16string caption = u"Cam\u00e9ra \"3D\" \\ \U0001F5FA";
-  bool ok = set(HKEY_CURRENT_USER, u"SOFTWARE\\ZEPHRA\\Vistaro\\Settings", u"Z-Buffer: Far-over-Near ratio",
-                nullptr, 5000) &&
-            set(HKEY_CURRENT_USER, u"SOFTWARE\\ZEPHRA\\Vistaro\\Settings", u"Z-Buffer: Maximum Near Distance",
-                nullptr, 0xFFFFFFFF) &&
-            set(HKEY_CLASSES_ROOT, u"CLSID\\{F6758721-9C79-4F2F-90E6-8225E4B25A92}", u"", &caption,
-                0) &&
-            set(HKEY_CLASSES_ROOT, u"CLSID\\{F6758721-9C79-4F2F-90E6-8225E4B25A92}\\InprocServer32",
-                u"", &server, 0) &&
-            set(HKEY_CLASSES_ROOT, u"CLSID\\{F6758721-9C79-4F2F-90E6-8225E4B25A92}\\InprocServer32",
-                u"ThreadingModel", &apartment, 0) &&
-            set(HKEY_CLASSES_ROOT, u"zephraStratix.Camera\\CLSID", u"", &server, 0);
+  bool ok =
+      set(HKEY_CURRENT_USER, u"SOFTWARE\\ZEPHRA\\Vistaro\\Settings",
+          u"Z-Buffer: Far-over-Near ratio", nullptr, 5000) &&
+      set(HKEY_CURRENT_USER, u"SOFTWARE\\ZEPHRA\\Vistaro\\Settings",
+          u"Z-Buffer: Maximum Near Distance", nullptr, 0xFFFFFFFF) &&
+      set(HKEY_CLASSES_ROOT, u"CLSID\\{F6758721-9C79-4F2F-90E6-8225E4B25A92}", u"", &caption, 0) &&
+      set(HKEY_CLASSES_ROOT, u"CLSID\\{F6758721-9C79-4F2F-90E6-8225E4B25A92}\\InprocServer32", u"",
+          &server, 0) &&
+      set(HKEY_CLASSES_ROOT, u"CLSID\\{F6758721-9C79-4F2F-90E6-8225E4B25A92}\\InprocServer32",
+          u"ThreadingModel", &apartment, 0) &&
+      set(HKEY_CLASSES_ROOT, u"zephraStratix.Camera\\CLSID", u"", &server, 0);
   Require(ok, "writing the registry");
   for (const char* hive : {"HKEY_CURRENT_USER.reg", "HKEY_CLASSES_ROOT.reg"}) {
     const std::string text = test_support::ReadFileBytes(registry.path() / hive);
@@ -327,8 +320,9 @@ void VariantTextSeeds(Seeds& seeds) {
     raw.insert(raw.end(), bits, bits + 8);
     seeds.Put("variant_text", "double_" + std::to_string(n++), raw);
   }
-  const std::u16string texts[] = {u"  -32768 ", u"4294967295", u"True", u"#FALSE#", u"1.5e+30",
-                                  u"0x1F", u"9223372036854775808", u"12,5", u"255"};
+  const std::u16string texts[] = {
+      u"  -32768 ", u"4294967295",          u"True", u"#FALSE#", u"1.5e+30",
+      u"0x1F",      u"9223372036854775808", u"12,5", u"255"};
   for (uint8_t target = 0; target < std::size(fuzz::kVariantTargets); ++target)
     for (const std::u16string& text : texts) {
       const uint8_t locale = uint8_t(n % 4);

@@ -38,11 +38,16 @@ bool SameValue(const VARIANT& a, const VARIANT& b) {
              std::memcmp(a.bstrVal, b.bstrVal, SysStringLen(a.bstrVal) * sizeof(OLECHAR)) == 0;
     case VT_R4:
       return std::memcmp(&a.fltVal, &b.fltVal, sizeof a.fltVal) == 0;
-    case VT_I2: case VT_UI2: case VT_BOOL:
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
       return a.uiVal == b.uiVal;
     case VT_UI1:
       return a.bVal == b.bVal;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
       return a.ulVal == b.ulVal;
     default:  // VT_R8, VT_I8, VT_UI8: the 8 bytes
       return a.llVal == b.llVal;
@@ -53,22 +58,21 @@ HRESULT Convert(VARIANT* dest, const VARIANT& src, LCID lcid, USHORT flags, VART
   return VariantChangeTypeEx(dest, &src, lcid, flags, vt);
 }
 
-void CheckDouble(double value, LCID lcid) {
+// A finite value of type T (VT_R8 or VT_R4) printed and read back bit-exact.
+template <class T>
+void CheckPrintsBack(T value, VARTYPE vt, T VARIANT::*member, LCID lcid) {
   if (!std::isfinite(value)) return;
   Owned number, text, back;
-  number.v.vt = VT_R8;
-  number.v.dblVal = value;
+  number.v.vt = vt;
+  number.v.*member = value;
   FUZZ_CHECK(SUCCEEDED(Convert(&text.v, number.v, lcid, 0, VT_BSTR)));
-  FUZZ_CHECK(SUCCEEDED(Convert(&back.v, text.v, lcid, 0, VT_R8)));
-  FUZZ_CHECK(std::memcmp(&back.v.dblVal, &value, sizeof value) == 0);
-  const float single = float(value);
-  if (!std::isfinite(single)) return;
-  Owned singleNumber, singleText, singleBack;
-  singleNumber.v.vt = VT_R4;
-  singleNumber.v.fltVal = single;
-  FUZZ_CHECK(SUCCEEDED(Convert(&singleText.v, singleNumber.v, lcid, 0, VT_BSTR)));
-  FUZZ_CHECK(SUCCEEDED(Convert(&singleBack.v, singleText.v, lcid, 0, VT_R4)));
-  FUZZ_CHECK(std::memcmp(&singleBack.v.fltVal, &single, sizeof single) == 0);
+  FUZZ_CHECK(SUCCEEDED(Convert(&back.v, text.v, lcid, 0, vt)));
+  FUZZ_CHECK(std::memcmp(&(back.v.*member), &value, sizeof value) == 0);
+}
+
+void CheckDouble(double value, LCID lcid) {
+  CheckPrintsBack(value, VT_R8, &VARIANT::dblVal, lcid);
+  if (std::isfinite(value)) CheckPrintsBack(float(value), VT_R4, &VARIANT::fltVal, lcid);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ bool InArena(const void* p) {
   return p >= static_cast<const void*>(arena) && p < static_cast<const void*>(arena + sizeof arena);
 }
 void* ArenaAllocate(std::size_t size) {
-  const std::size_t step = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  const std::size_t step =
+      (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
   if (arenaUsed + step > sizeof arena) return nullptr;
   void* p = arena + arenaUsed;
   arenaUsed += step;
@@ -157,8 +158,12 @@ void free(void* p) {
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(size);
+}
 void* operator new(std::size_t size, std::align_val_t alignment) {
   if (void* p = AllocateAligned(size, std::size_t(alignment))) return p;
   throw std::bad_alloc();

@@ -19,7 +19,8 @@ std::vector<uint64_t> SweepPoints(uint64_t total) {
   std::vector<uint64_t> points;
   const char* mode = std::getenv("STRATIX_FAULT_SWEEP");
   const bool full = mode && std::strcmp(mode, "full") == 0;
-  const uint64_t stride = full || total <= kDense ? 1 : std::max<uint64_t>(1, (total - kDense) / kStrided);
+  const uint64_t stride =
+      full || total <= kDense ? 1 : std::max<uint64_t>(1, (total - kDense) / kStrided);
   for (uint64_t n = 1; n <= total; n += n < kDense ? 1 : stride) points.push_back(n);
   if (!points.empty() && points.back() != total) points.push_back(total);
   return points;
@@ -123,7 +124,6 @@ struct Animated {
   bool animated = false;
 };
 
-
 }  // namespace
 
 const std::vector<PersistentClass>& PersistentClasses() {
@@ -145,7 +145,8 @@ const std::vector<PersistentClass>& PersistentClasses() {
        [] {
          ComPtr<IVwAnimationEnvironment> environment =
              Made<IVwAnimationEnvironment>(CLSID_VwAnimationEnvironment);
-         ComPtr<IKxAnimationEnvironment> generic = com_query<IKxAnimationEnvironment>(environment.get());
+         ComPtr<IKxAnimationEnvironment> generic =
+             com_query<IKxAnimationEnvironment>(environment.get());
          if (!generic) return ComPtr<IPersistStream>();
          generic->SetDoubleSetting(12.5);
          generic->SetIntervalSetting(1, 9);

@@ -73,15 +73,14 @@ LONG SetTextOrThrow(const std::u16string& key, const std::u16string& name,
   LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                 nullptr, &handle, nullptr);
   if (result != ERROR_SUCCESS) return result;
-  result = RegSetValueExW(handle, name.c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(text.c_str()),
-                          DWORD((text.size() + 1) * sizeof(char16_t)));
+  result =
+      RegSetValueExW(handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     DWORD((text.size() + 1) * sizeof(char16_t)));
   RegCloseKey(handle);
   return result;
 }
 
-LONG GetTextOrThrow(const std::u16string& key, const std::u16string& name,
-                    std::u16string& text) {
+LONG GetTextOrThrow(const std::u16string& key, const std::u16string& name, std::u16string& text) {
   HKEY handle = nullptr;
   LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &handle);
   if (result != ERROR_SUCCESS) return result;
@@ -114,16 +113,6 @@ LONG SetText(const std::u16string& key, const std::u16string& name, const std::u
 
 LONG GetText(const std::u16string& key, const std::u16string& name, std::u16string& text) {
   return NoThrow([&] { return GetTextOrThrow(key, name, text); }, ERROR_OUTOFMEMORY);
-}
-
-Bytes Pattern(std::size_t size, uint32_t seed) {
-  Bytes bytes(size);
-  uint32_t state = seed * 2654435761u + 12345u;
-  for (auto& b : bytes) {
-    state = state * 1664525u + 1013904223u;
-    b = uint8_t(state >> 24);
-  }
-  return bytes;
 }
 
 }  // namespace faults_test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/registry.h"
+#include "support/byte_pattern.h"
 
 #include <filesystem>
 #include <map>
@@ -24,7 +25,6 @@ HRESULT ReadCompoundFile(const std::filesystem::path& path, Streams& streams);
 LONG SetText(const std::u16string& key, const std::u16string& name, const std::u16string& text);
 LONG GetText(const std::u16string& key, const std::u16string& name, std::u16string& text);
 
-// A pattern of `size` bytes that differs with `seed`.
-Bytes Pattern(std::size_t size, uint32_t seed);
+using test_support::Pattern;
 
 }  // namespace faults_test

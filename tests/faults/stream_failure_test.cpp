@@ -69,7 +69,8 @@ TEST_P(StreamFailure, EachFailingWriteIsReturnedAndChangesNothing) {
   for (uint64_t n : SweepPoints(writes)) {
     auto stream = test_support::WithFaults(test_support::MemoryStream(),
                                            {.failWrite = n, .writeFailure = kWriteFailure});
-    EXPECT_EQ(filled->Save(stream.get(), FALSE), kWriteFailure) << "write " << n << " of " << writes;
+    EXPECT_EQ(filled->Save(stream.get(), FALSE), kWriteFailure)
+        << "write " << n << " of " << writes;
     EXPECT_EQ(SavedBytes(filled.get()), bytes) << "write " << n;
   }
   filled = nullptr;

@@ -2,30 +2,11 @@
 
 #include "obcore/obcore.h"
 #include "stratix/interfaces/stratix.h"
+#include "support/geometry_objects.h"
 
 namespace test_support {
 
 namespace {
-
-ComPtr<IGeoPoint> Point(double x, double y, double z) {
-  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  if (point) {
-    point->PutCoords(x, y);
-    point->PutZ(z);
-  }
-  return point;
-}
-
-ComPtr<IGeoEnvelope> Box(double xmin, double ymin, double zmin, double xmax, double ymax,
-                         double zmax) {
-  ComPtr<IGeoEnvelope> box = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-  if (box) {
-    box->PutCoords(xmin, ymin, xmax, ymax);
-    box->PutZMin(zmin);
-    box->PutZMax(zmax);
-  }
-  return box;
-}
 
 // A new generic track of the type, named, and its 3D face (the library's wrapper).
 ComPtr<IAnimationTrack> NewTrack(REFCLSID type, const OLECHAR* name,
@@ -68,10 +49,10 @@ bool FillLayerTrack(IAnimationTrack* track) {
     keyframe->SetTimeStamp(15.0 * i);
     keyframe->SetBooleanValue(0, i == 1 ? VARIANT_FALSE : VARIANT_TRUE);
     keyframe->SetLongValue(1, 50 * i);
-    keyframe->SetPointValue(2, Point(100.0 * i, 50.0 * i, 10.0 * i).get());
-    keyframe->SetPointValue(3, Point(1 + i, 1 + i, 1).get());
-    keyframe->SetPointValue(4, Point(0, 15.0 * i, 350 - 20.0 * i).get());
-    keyframe->SetPointValue(5, Point(10, 10, 0).get());
+    keyframe->SetPointValue(2, NewPoint(100.0 * i, 50.0 * i, 10.0 * i).get());
+    keyframe->SetPointValue(3, NewPoint(1 + i, 1 + i, 1).get());
+    keyframe->SetPointValue(4, NewPoint(0, 15.0 * i, 350 - 20.0 * i).get());
+    keyframe->SetPointValue(5, NewPoint(10, 10, 0).get());
     if (FAILED(track->InsertKeyframe(keyframe.get(), -1))) return false;
   }
   return true;
@@ -87,7 +68,7 @@ bool FillCameraTrack(IAnimationTrack* track) {
     ComPtr<ICamera3> shown = ObCreate<ICamera3>(CLSID_Camera);
     ComPtr<IBookmark3D> bookmark = ObCreate<IBookmark3D>(CLSID_Bookmark3D);
     if (!shown || !bookmark) return false;
-    shown->SetTarget(Point(v[0], v[1], v[2]).get());
+    shown->SetTarget(NewPoint(v[0], v[1], v[2]).get());
     shown->SetViewingDistance(v[5]);
     shown->SetAzimuth(v[3]);
     shown->SetInclination(v[4]);
@@ -107,7 +88,7 @@ bool FillCameraTrack(IAnimationTrack* track) {
 AnimatedScene::AnimatedScene() {
   ComPtr<IHostViewer> viewer = build_.Viewer(u"Main");
   if (viewer) viewer->GetCamera(camera.put());
-  if (camera) camera->ZoomToExtent(Box(0, 0, 0, 500, 500, 50).get());
+  if (camera) camera->ZoomToExtent(NewEnvelope(0, 0, 0, 500, 500, 50).get());
   const BoundingBox extent{0, 0, 0, 100, 100, 10};
   a_ = build_.Layer(u"A", nullptr, &extent);
   b_ = build_.Layer(u"B", nullptr, &extent);

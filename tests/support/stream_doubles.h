@@ -13,10 +13,10 @@
 namespace test_support {
 
 struct StreamFaults {
-  ULONG chunk = 0;          // at most this many bytes per Read (0: as asked)
-  bool seekable = true;     // false: Seek, Stat and SetSize fail (STG_E_INVALIDFUNCTION)
-  uint64_t failRead = 0;    // the n-th Read (from 1) and every later one fail; 0: none
-  uint64_t failWrite = 0;   // the same for Write
+  ULONG chunk = 0;         // at most this many bytes per Read (0: as asked)
+  bool seekable = true;    // false: Seek, Stat and SetSize fail (STG_E_INVALIDFUNCTION)
+  uint64_t failRead = 0;   // the n-th Read (from 1) and every later one fail; 0: none
+  uint64_t failWrite = 0;  // the same for Write
   HRESULT readFailure = STG_E_READFAULT;
   HRESULT writeFailure = STG_E_WRITEFAULT;
 };

@@ -8,18 +8,19 @@
 #include "library/entry_points.h"
 #include "obcore/obcore.h"
 #include "platform/memstream.h"
-#include "stratix/interfaces/stratix.h"
 #include "platform/storage.h"
 #include "platform/variant.h"
+#include "stratix/interfaces/stratix.h"
 #include "support/error_info.h"
+#include "support/geometry_objects.h"
 #include "support/registry_test.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <filesystem>
-#include <barrier>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,15 +39,6 @@ ComPtr<I> Make(REFCLSID clsid) {
   ComPtr<I> made;
   factory->CreateInstance(nullptr, iid_of<I>(), made.put_void());
   return made;
-}
-
-ComPtr<IGeoPoint> Point(double x, double y, double z) {
-  ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-  if (point) {
-    point->PutCoords(x, y);
-    point->PutZ(z);
-  }
-  return point;
 }
 
 // Runs body(thread index) on kThreads threads started together.
@@ -101,14 +93,17 @@ void UseTheLibrary(int thread, Failures& failures) {
     CHECK_ON_THREAD(failures, bool(camera));
     if (!camera) continue;
     CHECK_ON_THREAD(failures, camera->SetViewport(0, 0, 640, 480) == S_OK);
-    CHECK_ON_THREAD(failures, camera->SetObserver(Point(thread + 100, round, 50).get()) == S_OK);
-    CHECK_ON_THREAD(failures, camera->SetTarget(Point(thread, round, 0).get()) == S_OK);
+    CHECK_ON_THREAD(failures, camera->SetObserver(
+                                  test_support::NewPoint(thread + 100, round, 50).get()) == S_OK);
+    CHECK_ON_THREAD(failures,
+                    camera->SetTarget(test_support::NewPoint(thread, round, 0).get()) == S_OK);
     CHECK_ON_THREAD(failures, camera->Recalculate() == S_OK);
     CHECK_ON_THREAD(failures, camera->SetAzimuth(thread * 20.0) == S_OK);
     CHECK_ON_THREAD(failures, camera->Orbit(1.1, 5, 2, VARIANT_FALSE) == S_OK);
     ComPtr<IStream> stream;
     CreateMemoryStream(stream.put());
-    CHECK_ON_THREAD(failures, com_query<IPersistStream>(camera.get())->Save(stream.get(), TRUE) == S_OK);
+    CHECK_ON_THREAD(failures,
+                    com_query<IPersistStream>(camera.get())->Save(stream.get(), TRUE) == S_OK);
 
     ComPtr<IBookmark3D> bookmark = Make<IBookmark3D>(CLSID_Bookmark3D);
     CHECK_ON_THREAD(failures, bookmark && bookmark->CaptureCamera(camera.get()) == S_OK);
@@ -120,10 +115,14 @@ void UseTheLibrary(int thread, Failures& failures) {
     ComPtr<IKeyframe> scene = Make<IKeyframe>(CLSID_SceneKeyframe);
     CHECK_ON_THREAD(failures, layer && scene);
     if (layer) {
-      CHECK_ON_THREAD(failures, com_query<IKxKeyframeUI>(layer.get())->SetPropertyValueText(1, 0, BString(u"42")) ==
-            S_OK);
+      CHECK_ON_THREAD(
+          failures,
+          com_query<IKxKeyframeUI>(layer.get())->SetPropertyValueText(1, 0, BString(u"42")) ==
+              S_OK);
       BString shown;
-      CHECK_ON_THREAD(failures, com_query<IKxKeyframeUI>(layer.get())->GetPropertyValueText(1, 0, &shown) == S_OK);
+      CHECK_ON_THREAD(
+          failures,
+          com_query<IKxKeyframeUI>(layer.get())->GetPropertyValueText(1, 0, &shown) == S_OK);
     }
     if (scene) CHECK_ON_THREAD(failures, scene->SetLongValue(1, thread * 10) == S_OK);
 
@@ -136,12 +135,15 @@ void UseTheLibrary(int thread, Failures& failures) {
       CHECK_ON_THREAD(failures, track->InsertKeyframe(view.get(), -1) == S_OK);
       ComPtr<IStream> saved;
       CreateMemoryStream(saved.put());
-      CHECK_ON_THREAD(failures, com_query<IPersistStream>(track.get())->Save(saved.get(), TRUE) == S_OK);
+      CHECK_ON_THREAD(failures,
+                      com_query<IPersistStream>(track.get())->Save(saved.get(), TRUE) == S_OK);
     }
     // This thread's singletons: the same object on every request here.
     ComPtr<IUnknown> environment = Make<IUnknown>(CLSID_VwAnimationEnvironment);
-    CHECK_ON_THREAD(failures, environment && environment == Make<IUnknown>(CLSID_VwAnimationEnvironment));
-    CHECK_ON_THREAD(failures, Make<IUnknown>(CLSID_AnimationTypeLayer) == Make<IUnknown>(CLSID_AnimationTypeLayer));
+    CHECK_ON_THREAD(failures,
+                    environment && environment == Make<IUnknown>(CLSID_VwAnimationEnvironment));
+    CHECK_ON_THREAD(failures, Make<IUnknown>(CLSID_AnimationTypeLayer) ==
+                                  Make<IUnknown>(CLSID_AnimationTypeLayer));
     LONG count = 0;
     if (type) CHECK_ON_THREAD(failures, type->GetPropertyCount(&count) == S_OK && count > 0);
     // Objects still held here: the module cannot unload.
@@ -275,8 +277,8 @@ TEST_F(Threads, PlatformServicesServeEveryThread) {
                                STGM_TRANSACTED | STGM_CREATE | STGM_READWRITE, 0, storage.put()),
               S_OK);
     ComPtr<IStream> stream;
-    ASSERT_EQ(storage->CreateStream(u"Data", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
-                                    0, 0, stream.put()),
+    ASSERT_EQ(storage->CreateStream(u"Data", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                                    0, stream.put()),
               S_OK);
     const char data[] = "shared bytes";
     ASSERT_EQ(stream->Write(data, sizeof data, nullptr), S_OK);
@@ -293,14 +295,14 @@ TEST_F(Threads, PlatformServicesServeEveryThread) {
       ComPtr<ICamera3> camera = Make<ICamera3>(CLSID_Camera);
       CHECK_ON_THREAD(failures, camera && camera->SetAzimuth(std::nan("")) == E_INVALIDARG);
       const test_support::ThreadError error = test_support::TakeThreadError();
-      CHECK_ON_THREAD(failures, error.present &&
-                                    error.description.find("SetAzimuth") != std::string::npos);
+      CHECK_ON_THREAD(failures,
+                      error.present && error.description.find("SetAzimuth") != std::string::npos);
 
       const std::filesystem::path own = RegistryDir() / ("own" + std::to_string(t) + ".stg");
       ComPtr<IStorage> storage;
       CHECK_ON_THREAD(failures, StgCreateDocfile(own.u16string().c_str(),
-                                                 STGM_TRANSACTED | STGM_CREATE | STGM_READWRITE,
-                                                 0, storage.put()) == S_OK);
+                                                 STGM_TRANSACTED | STGM_CREATE | STGM_READWRITE, 0,
+                                                 storage.put()) == S_OK);
       if (storage) CHECK_ON_THREAD(failures, storage->Commit(STGC_DEFAULT) == S_OK);
       storage = nullptr;
       CHECK_ON_THREAD(failures, StgOpenStorage(shared.u16string().c_str(), nullptr,
@@ -308,12 +310,13 @@ TEST_F(Threads, PlatformServicesServeEveryThread) {
                                                storage.put()) == S_OK);
       ComPtr<IStream> stream;
       if (storage)
-        CHECK_ON_THREAD(failures, storage->OpenStream(u"Data", nullptr,
-                                                      STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
-                                                      stream.put()) == S_OK);
+        CHECK_ON_THREAD(failures,
+                        storage->OpenStream(u"Data", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                            stream.put()) == S_OK);
       char read[32] = {};
       ULONG got = 0;
-      if (stream) CHECK_ON_THREAD(failures, stream->Read(read, sizeof read, &got) == S_OK && got == 13);
+      if (stream)
+        CHECK_ON_THREAD(failures, stream->Read(read, sizeof read, &got) == S_OK && got == 13);
 
       Variant number(u"12.5");
       CHECK_ON_THREAD(failures, number.ChangeType(VT_R8, LOCALE_INVARIANT) == S_OK &&
