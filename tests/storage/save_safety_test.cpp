@@ -3,51 +3,21 @@
 // it was and no temporary file beside it.
 #include "storage_support.h"
 
-#include <csignal>
+#include "support/child_process.h"
+#include "support/file_size_limit.h"
+
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace storage_test {
 namespace {
 
-// Writes beyond `bytes` fail with EFBIG while the object lives (SIGXFSZ ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-  bool ok_ = false;
-};
-
-// Runs `body` in a child process and returns its exit status; kSkipped means the child could
-// not set itself up.
-constexpr int kSkipped = 77;
-template <class Body>
-int InChild(Body body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
+using test_support::FileSizeLimit;
+using test_support::InChild;
+constexpr int kSkipped = test_support::kChildSkipped;
 
 // A save of `bytes` in stream "New" over the file at `path`; the commit's result.
 HRESULT SaveOver(const fs::path& path, const ByteVector& bytes) {

@@ -22,16 +22,6 @@ std::string Utf8(const std::u16string& text) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-ByteVector Pattern(std::size_t size, uint32_t seed) {
-  ByteVector bytes(size);
-  uint32_t state = seed * 2654435761u + 12345u;
-  for (auto& b : bytes) {
-    state = state * 1664525u + 1013904223u;
-    b = uint8_t(state >> 24);
-  }
-  return bytes;
-}
-
 ByteVector ReadFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   ByteVector bytes(in ? std::size_t(in.tellg()) : 0);

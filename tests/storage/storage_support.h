@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/storage.h"
+#include "support/byte_pattern.h"
 #include "support/scratch_dir.h"
 #include "support/streams.h"
 
@@ -37,7 +38,7 @@ class StorageTest : public ::testing::Test {
 std::u16string Wide(const fs::path& path);
 
 // Deterministic bytes that differ with `seed`.
-ByteVector Pattern(std::size_t size, uint32_t seed);
+using test_support::Pattern;
 
 ByteVector ReadFileBytes(const fs::path& path);
 void WriteFileBytes(const fs::path& path, const ByteVector& bytes);
