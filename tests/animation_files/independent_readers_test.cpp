@@ -1,0 +1,1 @@
+#include "animation_files_support.h"
