@@ -25,7 +25,8 @@ void AnimationFileTest::SetUp() {
 
 std::vector<std::string> AnimationFileTest::FolderEntries() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(Folder()))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -137,9 +138,9 @@ StreamContents ExpectedStreams(const Host& host, LONG version) {
     EXPECT_EQ(sequences->SaveSequences(objects.get()), S_OK);
     streams["Sequences"] = test_support::StreamBytes(memory.get());
     objects = VersionedStream(version, memory);
-    EXPECT_EQ(SaveObject(ObCreate<IUnknown>(CLSID_VwAnimationEnvironment).get(), objects.get(),
-                         FALSE),
-              S_OK);
+    EXPECT_EQ(
+        SaveObject(ObCreate<IUnknown>(CLSID_VwAnimationEnvironment).get(), objects.get(), FALSE),
+        S_OK);
     streams["AnimationEnvironment"] = test_support::StreamBytes(memory.get());
   } else {
     ComPtr<IObjectStream> objects = VersionedStream(version, memory);
@@ -156,9 +157,9 @@ StreamContents ExpectedStreams(const Host& host, LONG version) {
 StreamContents StreamsOf(const fs::path& file) {
   StreamContents streams;
   ComPtr<IStorage> storage;
-  EXPECT_EQ(StgOpenStorage(file.u16string().c_str(), nullptr, STGM_TRANSACTED, nullptr, 0,
-                           storage.put()),
-            S_OK)
+  EXPECT_EQ(
+      StgOpenStorage(file.u16string().c_str(), nullptr, STGM_TRANSACTED, nullptr, 0, storage.put()),
+      S_OK)
       << file;
   ComPtr<IEnumSTATSTG> elements;
   if (!storage || FAILED(storage->EnumElements(0, nullptr, 0, elements.put()))) return streams;
@@ -238,7 +239,8 @@ class FaultySequences final : public test_support::TestObject<ISequenceStore> {
   ExtensionJournal* journal_;
 };
 
-class FaultyExtension final : public test_support::TestObjectOf<IAnimationExtension, IPersistStream> {
+class FaultyExtension final
+    : public test_support::TestObjectOf<IAnimationExtension, IPersistStream> {
  public:
   FaultyExtension(ComPtr<IAnimationExtension> inner, Fault fault,
                   std::shared_ptr<ExtensionJournal> journal)

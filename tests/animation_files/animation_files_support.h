@@ -94,14 +94,14 @@ void WriteFileBytes(const fs::path& file, const ByteVector& bytes);
 
 enum class Fault {
   kNone,
-  kNoExtension,          // GetAnimationExtension fails
-  kNoSequenceStore,      // the extension's GetSequenceStore fails
-  kNoEnvironment,        // the extension's GetEnvironment fails
-  kNotPersistent,        // the extension does not answer IPersistStream
-  kSaveFails,            // IPersistStream::Save fails (STG_E_WRITEFAULT), nothing written
-  kLoadFails,            // IPersistStream::Load fails (STG_E_DOCFILECORRUPT), nothing read
-  kSequencesSaveFails,   // SaveSequences fails
-  kSequencesLoadFails,   // LoadSequences fails
+  kNoExtension,         // GetAnimationExtension fails
+  kNoSequenceStore,     // the extension's GetSequenceStore fails
+  kNoEnvironment,       // the extension's GetEnvironment fails
+  kNotPersistent,       // the extension does not answer IPersistStream
+  kSaveFails,           // IPersistStream::Save fails (STG_E_WRITEFAULT), nothing written
+  kLoadFails,           // IPersistStream::Load fails (STG_E_DOCFILECORRUPT), nothing read
+  kSequencesSaveFails,  // SaveSequences fails
+  kSequencesLoadFails,  // LoadSequences fails
 };
 
 // What the stand-in saw: the document version of every stream handed to Save and

@@ -145,8 +145,8 @@ struct Hostile {
 };
 
 const Hostile kHostile[] = {
-    {"sector shift of 16",
-     [](ByteVector& b, const Layout&, uint32_t) { b[0x1E] = 16; }, STG_E_INVALIDHEADER},
+    {"sector shift of 16", [](ByteVector& b, const Layout&, uint32_t) { b[0x1E] = 16; },
+     STG_E_INVALIDHEADER},
     {"FAT sectors beyond the file",
      [](ByteVector& b, const Layout&, uint32_t) { PutU32(b, 0x2C, 0x00FFFFFF); },
      STG_E_DOCFILECORRUPT},
@@ -160,14 +160,10 @@ const Hostile kHostile[] = {
      [](ByteVector& b, const Layout& l, uint32_t a) { PutU32(b, l.Entry(a) + 0x44, a); },
      STG_E_DOCFILECORRUPT},
     {"the stream is larger than the file",
-     [](ByteVector& b, const Layout& l, uint32_t a) {
-       PutU32(b, l.Entry(a) + 0x78, 0x7FFFFF00);
-     },
+     [](ByteVector& b, const Layout& l, uint32_t a) { PutU32(b, l.Entry(a) + 0x78, 0x7FFFFF00); },
      STG_E_DOCFILECORRUPT},
     {"the stream starts beyond its table",
-     [](ByteVector& b, const Layout& l, uint32_t a) {
-       PutU32(b, l.Entry(a) + 0x74, 0x00FFFFF0);
-     },
+     [](ByteVector& b, const Layout& l, uint32_t a) { PutU32(b, l.Entry(a) + 0x74, 0x00FFFFF0); },
      STG_E_DOCFILECORRUPT},
     {"the stream's chain runs into itself",
      [](ByteVector& b, const Layout& l, uint32_t a) {

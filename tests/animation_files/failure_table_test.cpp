@@ -80,8 +80,8 @@ struct SaveCase {
 const SaveCase kSaveCases[] = {
     {"null scene", NullScene(), In("previous.stx"), kCurrentVersion, E_INVALIDARG},
     {"no scene", NotAScene(), In("previous.stx"), kCurrentVersion, E_INVALIDARG},
-    {"no animation extension", WithFault(Fault::kNoExtension), In("previous.stx"),
-     kCurrentVersion, E_FAIL},
+    {"no animation extension", WithFault(Fault::kNoExtension), In("previous.stx"), kCurrentVersion,
+     E_FAIL},
     {"a folder", HostsScene(), In("folder"), kCurrentVersion, E_FAIL},
     {"in a missing folder", HostsScene(), In("missing/new.stx"), kCurrentVersion, E_FAIL},
     {"in a file", HostsScene(), In("previous.stx/new.stx"), kCurrentVersion, E_FAIL},
@@ -181,8 +181,8 @@ TEST_F(SaveTest, EnvironmentRecordThatCannotBeSaved) {
 struct Files {
   StreamContents current, legacy;
 };
-using FileMaker = std::function<std::optional<std::u16string>(const fs::path& folder,
-                                                              const Files& files)>;
+using FileMaker =
+    std::function<std::optional<std::u16string>(const fs::path& folder, const Files& files)>;
 
 FileMaker Named(const char* name) {
   return [name](const fs::path& folder, const Files&) { return (folder / name).u16string(); };
@@ -211,8 +211,7 @@ ByteVector Garbage(std::size_t size) {
 
 // A record of a generic environment: a class that is no VwAnimationEnvironment.
 ByteVector GenericEnvironmentRecord() {
-  return test_support::RecordOf(
-      ObCreate<IUnknown>(CLSID_GenericAnimationEnvironment).get());
+  return test_support::RecordOf(ObCreate<IUnknown>(CLSID_GenericAnimationEnvironment).get());
 }
 
 struct LoadCase {
@@ -236,8 +235,7 @@ const LoadCase kLoadCases[] = {
     {"a device", HostsScene(), [](const fs::path&, const Files&) { return u"/dev/zero"; },
      STG_E_ACCESSDENIED},
     {"a path that is no UTF-16", HostsScene(),
-     [](const fs::path& folder, const Files&) { return LoneSurrogate(folder); },
-     STG_E_INVALIDNAME},
+     [](const fs::path& folder, const Files&) { return LoneSurrogate(folder); }, STG_E_INVALIDNAME},
     {"a null path", HostsScene(), [](const fs::path&, const Files&) { return std::nullopt; },
      STG_E_INVALIDNAME},
     {"an empty path", HostsScene(), [](const fs::path&, const Files&) { return u""; },
@@ -255,8 +253,10 @@ const LoadCase kLoadCases[] = {
     {"plain text", HostsScene(), Bytes({'a', 'n', 'i', 'm', 'a', 't', 'i', 'o', 'n', '\n'}),
      E_FAIL},
     {"an empty file", HostsScene(), Bytes({}), E_FAIL},
-    {"a compound file without an animation", HostsScene(),
-     Holding([](const Files&) { return StreamContents{{"CONTENTS", Garbage(100)}}; }), E_FAIL},
+    {"a compound file without an animation", HostsScene(), Holding([](const Files&) {
+       return StreamContents{{"CONTENTS", Garbage(100)}};
+     }),
+     E_FAIL},
     // Legacy layout.
     {"legacy without a sequence store", WithFault(Fault::kNoSequenceStore), Named("legacy.stx"),
      E_FAIL},
@@ -316,10 +316,14 @@ const LoadCase kLoadCases[] = {
        return s;
      }),
      E_FAIL},
-    {"current animation of garbage", HostsScene(),
-     Holding([](const Files&) { return StreamContents{{"Animation", Garbage(5000)}}; }), E_FAIL},
-    {"current animation empty", HostsScene(),
-     Holding([](const Files&) { return StreamContents{{"Animation", {}}}; }), E_FAIL},
+    {"current animation of garbage", HostsScene(), Holding([](const Files&) {
+       return StreamContents{{"Animation", Garbage(5000)}};
+     }),
+     E_FAIL},
+    {"current animation empty", HostsScene(), Holding([](const Files&) {
+       return StreamContents{{"Animation", {}}};
+     }),
+     E_FAIL},
     {"current without a sequence store", WithFault(Fault::kNoSequenceStore), Named("current.stx"),
      S_OK},
 };

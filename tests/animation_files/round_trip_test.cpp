@@ -56,7 +56,8 @@ TEST_F(RoundTrip, LegacyLayoutCarriesTheTracksAndFivePlaySettings) {
   const fs::path file = File("legacy.stx");
   ASSERT_EQ(Save(saved->scene(), file, kLegacyVersion), S_OK);
   // The thread's environment took the five settings, and its record is the stream's.
-  ComPtr<IKxAnimationEnvironment> thread = ObCreate<IKxAnimationEnvironment>(CLSID_VwAnimationEnvironment);
+  ComPtr<IKxAnimationEnvironment> thread =
+      ObCreate<IKxAnimationEnvironment>(CLSID_VwAnimationEnvironment);
   ASSERT_TRUE(thread);
   EXPECT_EQ(SettingsOf(thread.get()), SettingsOf(saved->Environment().get()));
   EXPECT_EQ(StreamsOf(file), ExpectedStreams(*saved, kLegacyVersion));
