@@ -35,6 +35,8 @@ inline constexpr DWORD kNewStreamMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STG
 inline constexpr DWORD kOpenMode = STGM_TRANSACTED;
 inline constexpr DWORD kConvertMode = STGM_TRANSACTED | STGM_CONVERT;
 inline constexpr DWORD kReadStreamMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
+static_assert(kSaveMode == 0x11022 && kNewStreamMode == 0x1012 && kOpenMode == 0x10000 &&
+              kConvertMode == 0x30000 && kReadStreamMode == 0x10);
 
 // Results as IKxAnimationUtilsImplPriv::SaveAnimationFile / LoadAnimationFile state them
 // (stratix/interfaces/utils.h).
