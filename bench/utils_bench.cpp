@@ -217,25 +217,41 @@ struct AnimationFileScenes {
   bool ok = false;
 };
 
+// Runs the call once per round: its mean milliseconds, or a negative number (and the
+// benchmark skipped) when a round fails.
+template <class Call>
+double MeanMilliseconds(benchmark::State& state, const char* what, Call call) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const HRESULT hr = call();
+    total += Milliseconds(start);
+    if (FAILED(hr)) {
+      state.SkipWithError(what);
+      return -1;
+    }
+  }
+  return total / double(state.iterations());
+}
+
+void FileCounters(benchmark::State& state, double ours, double bare) {
+  state.counters["keyframes"] = kFileKeyframes;
+  state.counters["bare_ms"] = bare;
+  state.counters["ratio_to_bare"] = bare > 0 ? ours / bare : 0;
+}
+
 void BM_SaveAnimationFile(benchmark::State& state) {
   const LONG version = LONG(state.range(0));
   AnimationFileScenes scenes;
   if (!scenes.ok || !scenes.folder.ok()) return state.SkipWithError("the host cannot be made");
   const auto file = scenes.folder.path() / "animation.stx";
   const BString path(file.u16string().c_str());
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const HRESULT hr =
-        scenes.saved.utils->SaveAnimationFile(scenes.saved.build.scene(), path.get(), version);
-    total += Milliseconds(start);
-    if (FAILED(hr)) return state.SkipWithError("SaveAnimationFile failed");
-  }
-  const double bare = BareMilliseconds(scenes.saved.extension.get(), nullptr, 5);
-  state.counters["keyframes"] = kFileKeyframes;
+  const double ours = MeanMilliseconds(state, "SaveAnimationFile failed", [&] {
+    return scenes.saved.utils->SaveAnimationFile(scenes.saved.build.scene(), path.get(), version);
+  });
+  if (ours < 0) return;
+  FileCounters(state, ours, BareMilliseconds(scenes.saved.extension.get(), nullptr, 5));
   state.counters["file_bytes"] = double(std::filesystem::file_size(file));
-  state.counters["bare_ms"] = bare;
-  state.counters["ratio_to_bare"] = bare > 0 ? total / double(state.iterations()) / bare : 0;
 }
 BENCHMARK(BM_SaveAnimationFile)
     ->ArgName("version")
@@ -249,25 +265,18 @@ void BM_LoadAnimationFile(benchmark::State& state) {
   AnimationFileScenes scenes;
   if (!scenes.ok || !scenes.folder.ok()) return state.SkipWithError("the host cannot be made");
   const BString path((scenes.folder.path() / "animation.stx").u16string().c_str());
-  if (FAILED(
-          scenes.saved.utils->SaveAnimationFile(scenes.saved.build.scene(), path.get(), version)))
-    return state.SkipWithError("SaveAnimationFile failed");
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const HRESULT hr = scenes.saved.utils->LoadAnimationFile(scenes.loaded.scene(), path.get());
-    total += Milliseconds(start);
-    if (FAILED(hr)) return state.SkipWithError("LoadAnimationFile failed");
-  }
-  ComPtr<IStream> saved;
+  ComPtr<IStream> memory;
   ComPtr<IPersistStream> persist = com_query<IPersistStream>(scenes.saved.extension.get());
-  double bare = 0;
-  if (persist && SUCCEEDED(CreateMemoryStream(saved.put())) &&
-      SUCCEEDED(persist->Save(saved.get(), FALSE)))
-    bare = BareMilliseconds(scenes.loadedExtension.get(), saved.get(), 5);
-  state.counters["keyframes"] = kFileKeyframes;
-  state.counters["bare_ms"] = bare;
-  state.counters["ratio_to_bare"] = bare > 0 ? total / double(state.iterations()) / bare : 0;
+  if (FAILED(scenes.saved.utils->SaveAnimationFile(scenes.saved.build.scene(), path.get(),
+                                                   version)) ||
+      !persist || FAILED(CreateMemoryStream(memory.put())) ||
+      FAILED(persist->Save(memory.get(), FALSE)))
+    return state.SkipWithError("the animation cannot be saved");
+  const double ours = MeanMilliseconds(state, "LoadAnimationFile failed", [&] {
+    return scenes.saved.utils->LoadAnimationFile(scenes.loaded.scene(), path.get());
+  });
+  if (ours < 0) return;
+  FileCounters(state, ours, BareMilliseconds(scenes.loadedExtension.get(), memory.get(), 5));
 }
 BENCHMARK(BM_LoadAnimationFile)
     ->ArgName("version")

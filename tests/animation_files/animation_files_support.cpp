@@ -15,6 +15,37 @@ ComPtr<IKxAnimationUtilsImplPriv> Utils() {
   return utils;
 }
 
+void AnimatedHostTest::SetUp() {
+  AnimationFileTest::SetUp();
+  if (HasFatalFailure()) return;
+  host.emplace();
+  host->Animate();
+}
+
+void AnimatedHostTest::TearDown() {
+  host.reset();
+  AnimationFileTest::TearDown();
+}
+
+void LoadTest::SetUp() {
+  AnimationFileTest::SetUp();
+  if (HasFatalFailure()) return;
+  {
+    AnimatedHost saved;
+    saved.Animate();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Save(saved.scene(), File("current.stx"), kCurrentVersion), S_OK);
+    ASSERT_EQ(Save(saved.scene(), File("legacy.stx"), kLegacyVersion), S_OK);
+  }
+  fresh.emplace();
+  GiveOwnAnimation(*fresh);
+}
+
+void LoadTest::TearDown() {
+  fresh.reset();
+  AnimationFileTest::TearDown();
+}
+
 void AnimationFileTest::SetUp() {
   RegistryTest::SetUp();
   scratch_ = std::make_unique<test_support::ScratchDir>("stratix-animation-files");
@@ -101,12 +132,16 @@ void SetSettings(IKxAnimationEnvironment* environment, const PlaySettings& s) {
   EXPECT_EQ(environment->SetCountSetting(s.passes), S_OK);
 }
 
-LONG SelectedCount(IKxAnimationEnvironment* environment) {
-  ComPtr<IObjectArray> selection;
-  EXPECT_EQ(environment->GetTrackSelection(selection.put()), S_OK);
-  LONG count = -1;
-  if (selection) selection->GetCount(&count);
-  return count;
+void GiveOwnAnimation(Host& host) {
+  ComPtr<IKxAnimationTrack> own = ObCreate<IKxAnimationTrack>(CLSID_GenericAnimationTrack);
+  ComPtr<IObjectArray> selection = ObCreate<IObjectArray>(CLSID_ObjectArray);
+  ASSERT_TRUE(own && selection);
+  ASSERT_EQ(host.Tracks()->AddTrack(own.get()), S_OK);
+  ASSERT_EQ(selection->Add(own.get()), S_OK);
+  ComPtr<IKxAnimationEnvironment> environment = host.Environment();
+  ASSERT_EQ(environment->SetTrackSelection(selection.get()), S_OK);
+  ASSERT_EQ(environment->SetSelectionOption(kxanimation::kSelectionTracksOfType), S_OK);
+  SetSettings(environment.get(), kOwnSettings);
 }
 
 void ExpectSamePoses(const Host& first, const Host& second) {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,25 @@ class AnimationFileTest : public test_support::RegistryTest {
   std::unique_ptr<test_support::ScratchDir> scratch_;
 };
 
+// The same, with the animated host (animated in SetUp).
+class AnimatedHostTest : public AnimationFileTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::optional<AnimatedHost> host;
+};
+
+// Loading tests: the animated host's animation saved in "current.stx" and "legacy.stx", and
+// a fresh host with an animation of its own (GiveOwnAnimation) to load into.
+class LoadTest : public AnimationFileTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::optional<Host> fresh;
+};
+
 // ---- A host's animation, from outside ---------------------------------------------------
 
 // Everything a load may change: the scene's tracks (by identity, in order) and the bytes of
@@ -70,7 +90,12 @@ struct PlaySettings {
 };
 PlaySettings SettingsOf(IKxAnimationEnvironment* environment);
 void SetSettings(IKxAnimationEnvironment* environment, const PlaySettings& settings);
-LONG SelectedCount(IKxAnimationEnvironment* environment);
+using tracks_test::SelectedCount;
+
+// Settings unlike the animated host's, and a host animation of its own to see a load replace
+// or leave: a track it selects (option kSelectionTracksOfType) and those settings.
+inline constexpr PlaySettings kOwnSettings{7, VARIANT_TRUE, 1, 2, VARIANT_FALSE, 5};
+void GiveOwnAnimation(Host& host);
 
 // The two hosts' players show the same camera, layer and scene at several times of play.
 void ExpectSamePoses(const Host& first, const Host& second);

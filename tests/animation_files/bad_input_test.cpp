@@ -6,7 +6,6 @@
 #include "animation_files_support.h"
 
 #include <cstring>
-#include <optional>
 
 namespace animation_files_test {
 namespace {
@@ -27,26 +26,8 @@ void PutU32(ByteVector& bytes, std::size_t at, uint32_t value) {
   std::memcpy(bytes.data() + at, &value, 4);
 }
 
-class BadInput : public AnimationFileTest {
+class BadInput : public LoadTest {
  protected:
-  void SetUp() override {
-    AnimationFileTest::SetUp();
-    if (HasFatalFailure()) return;
-    AnimatedHost saved;
-    saved.Animate();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(Save(saved.scene(), File("current.stx"), kCurrentVersion), S_OK);
-    ASSERT_EQ(Save(saved.scene(), File("legacy.stx"), kLegacyVersion), S_OK);
-    fresh.emplace();
-    ComPtr<IKxAnimationTrack> own = ObCreate<IKxAnimationTrack>(CLSID_GenericAnimationTrack);
-    ASSERT_EQ(fresh->Tracks()->AddTrack(own.get()), S_OK);
-    SetSettings(fresh->Environment().get(), {7, VARIANT_TRUE, 1, 2, VARIANT_FALSE, 5});
-  }
-  void TearDown() override {
-    fresh.reset();
-    AnimationFileTest::TearDown();
-  }
-
   // Loads the bytes as a file into the fresh host. A failure must be documented and leave
   // the host as it was; `whole` (when given) is the only animation a success may leave.
   void ExpectLoadIsAllOrNothing(const ByteVector& bytes, const std::string& what,
@@ -69,8 +50,6 @@ class BadInput : public AnimationFileTest {
     EXPECT_EQ(Load(host.scene(), file), S_OK);
     return StateOf(host).animation;
   }
-
-  std::optional<Host> fresh;
 };
 
 TEST_F(BadInput, FilesCutShort) {

@@ -108,26 +108,18 @@ const SaveCase kSaveCases[] = {
      kLegacyVersion, S_OK},
 };
 
-class SaveTest : public AnimationFileTest {
+class SaveTest : public AnimatedHostTest {
  protected:
   void SetUp() override {
-    AnimationFileTest::SetUp();
+    AnimatedHostTest::SetUp();
     if (HasFatalFailure()) return;
-    host.emplace();
-    host->Animate();
-    if (HasFatalFailure()) return;
-    // The previous file holds another animation: the host's without its tracks.
+    // The previous file holds another animation: a host's without tracks.
     Host other;
     ASSERT_EQ(Save(other.scene(), File("previous.stx"), kCurrentVersion), S_OK);
     fs::create_directory(File("folder"));
     previous = FileBytes(File("previous.stx"));
   }
-  void TearDown() override {
-    host.reset();
-    AnimationFileTest::TearDown();
-  }
 
-  std::optional<AnimatedHost> host;
   ByteVector previous;
 };
 
@@ -195,6 +187,16 @@ FileMaker Holding(std::function<StreamContents(const Files&)> streams) {
     return file.u16string();
   };
 }
+// The saved legacy or current file with one stream changed.
+enum class From { kLegacy, kCurrent };
+FileMaker Changing(From from, const char* stream, void (*change)(ByteVector& bytes)) {
+  return Holding([=](const Files& files) {
+    StreamContents streams = from == From::kLegacy ? files.legacy : files.current;
+    change(streams[stream]);
+    return streams;
+  });
+}
+
 FileMaker Bytes(ByteVector bytes) {
   return [bytes](const fs::path& folder, const Files&) {
     const fs::path file = folder / "bytes";
@@ -264,45 +266,31 @@ const LoadCase kLoadCases[] = {
      E_FAIL},
     {"legacy sequences that fail to load", WithFault(Fault::kSequencesLoadFails),
      Named("legacy.stx"), E_FAIL},
-    {"legacy sequences damaged", HostsScene(), Holding([](const Files& f) {
-       StreamContents s = f.legacy;
-       s["Sequences"].resize(s["Sequences"].size() / 2);
-       return s;
-     }),
-     E_FAIL},
+    {"legacy sequences damaged", HostsScene(),
+     Changing(From::kLegacy, "Sequences", [](ByteVector& b) { b.resize(b.size() / 2); }), E_FAIL},
     {"legacy sequences of another format", HostsScene(), Holding([](const Files& f) {
        StreamContents s = f.legacy;
        s["Sequences"] = f.current.at("Animation");
        return s;
      }),
      E_FAIL},
-    {"legacy environment record damaged", HostsScene(), Holding([](const Files& f) {
-       StreamContents s = f.legacy;
-       s["AnimationEnvironment"].resize(s["AnimationEnvironment"].size() - 9);
-       return s;
-     }),
+    {"legacy environment record damaged", HostsScene(),
+     Changing(From::kLegacy, "AnimationEnvironment", [](ByteVector& b) { b.resize(b.size() - 9); }),
      E_FAIL},
-    {"legacy environment record of garbage", HostsScene(), Holding([](const Files& f) {
-       StreamContents s = f.legacy;
-       s["AnimationEnvironment"] = Garbage(300);
-       return s;
-     }),
+    {"legacy environment record of garbage", HostsScene(),
+     Changing(From::kLegacy, "AnimationEnvironment", [](ByteVector& b) { b = Garbage(300); }),
      E_FAIL},
-    {"legacy environment record of another class", HostsScene(), Holding([](const Files& f) {
-       StreamContents s = f.legacy;
-       s["AnimationEnvironment"] = GenericEnvironmentRecord();
-       return s;
-     }),
+    {"legacy environment record of another class", HostsScene(),
+     Changing(From::kLegacy, "AnimationEnvironment",
+              [](ByteVector& b) { b = GenericEnvironmentRecord(); }),
      E_FAIL},
     {"legacy without the environment stream", HostsScene(), Holding([](const Files& f) {
        return StreamContents{{"Sequences", f.legacy.at("Sequences")}};
      }),
      S_OK},
-    {"legacy with a record of no object", HostsScene(), Holding([](const Files& f) {
-       StreamContents s = f.legacy;
-       s["AnimationEnvironment"] = test_support::RecordOf(nullptr);
-       return s;
-     }),
+    {"legacy with a record of no object", HostsScene(),
+     Changing(From::kLegacy, "AnimationEnvironment",
+              [](ByteVector& b) { b = test_support::RecordOf(nullptr); }),
      S_OK},
     {"legacy without IPersistStream", WithFault(Fault::kNotPersistent), Named("legacy.stx"), S_OK},
     // Current layout.
@@ -310,12 +298,8 @@ const LoadCase kLoadCases[] = {
      E_FAIL},
     {"current animation that fails to load", WithFault(Fault::kLoadFails), Named("current.stx"),
      E_FAIL},
-    {"current animation damaged", HostsScene(), Holding([](const Files& f) {
-       StreamContents s = f.current;
-       s["Animation"].resize(s["Animation"].size() - 1);
-       return s;
-     }),
-     E_FAIL},
+    {"current animation damaged", HostsScene(),
+     Changing(From::kCurrent, "Animation", [](ByteVector& b) { b.resize(b.size() - 1); }), E_FAIL},
     {"current animation of garbage", HostsScene(), Holding([](const Files&) {
        return StreamContents{{"Animation", Garbage(5000)}};
      }),
@@ -328,40 +312,20 @@ const LoadCase kLoadCases[] = {
      S_OK},
 };
 
-class LoadFailures : public AnimationFileTest, public ::testing::WithParamInterface<LoadCase> {
+class LoadFailures : public LoadTest, public ::testing::WithParamInterface<LoadCase> {
  protected:
   void SetUp() override {
-    AnimationFileTest::SetUp();
+    LoadTest::SetUp();
     if (HasFatalFailure()) return;
-    {
-      AnimatedHost saved;
-      saved.Animate();
-      if (HasFatalFailure()) return;
-      ASSERT_EQ(Save(saved.scene(), File("current.stx"), kCurrentVersion), S_OK);
-      ASSERT_EQ(Save(saved.scene(), File("legacy.stx"), kLegacyVersion), S_OK);
-    }
     files = {StreamsOf(File("current.stx")), StreamsOf(File("legacy.stx"))};
     fs::create_directory(File("folder"));
     ASSERT_EQ(mkfifo(File("pipe").c_str(), 0600), 0);
-    // The fresh host has a track, settings and a selection of its own, and the thread's
-    // environment settings of its own.
-    fresh.emplace();
-    ComPtr<IKxAnimationTrack> own = ObCreate<IKxAnimationTrack>(CLSID_GenericAnimationTrack);
-    ASSERT_EQ(fresh->Tracks()->AddTrack(own.get()), S_OK);
-    ComPtr<IObjectArray> selection = ObCreate<IObjectArray>(CLSID_ObjectArray);
-    ASSERT_EQ(selection->Add(own.get()), S_OK);
-    ASSERT_EQ(fresh->Environment()->SetTrackSelection(selection.get()), S_OK);
-    SetSettings(fresh->Environment().get(), {7, VARIANT_TRUE, 1, 2, VARIANT_FALSE, 5});
+    // The thread's environment has settings of its own.
     SetSettings(ObCreate<IKxAnimationEnvironment>(CLSID_VwAnimationEnvironment).get(),
                 {3, VARIANT_FALSE, 0, 9, VARIANT_TRUE, 4});
   }
-  void TearDown() override {
-    fresh.reset();
-    AnimationFileTest::TearDown();
-  }
 
   Files files;
-  std::optional<Host> fresh;
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadFailures, ::testing::ValuesIn(kLoadCases),

@@ -4,8 +4,6 @@
 // writes, for both layouts.
 #include "animation_files_support.h"
 
-#include <optional>
-
 namespace animation_files_test {
 namespace {
 
@@ -15,25 +13,17 @@ struct Layout {
 };
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
-class IndependentReaders : public AnimationFileTest, public ::testing::WithParamInterface<Layout> {
+class IndependentReaders : public AnimatedHostTest, public ::testing::WithParamInterface<Layout> {
  protected:
   void SetUp() override {
-    AnimationFileTest::SetUp();
-    if (HasFatalFailure()) return;
-    host.emplace();
-    host->Animate();
+    AnimatedHostTest::SetUp();
     if (HasFatalFailure()) return;
     file = File(std::string(GetParam().name) + ".stx");
     ASSERT_EQ(Save(host->scene(), file, GetParam().version), S_OK);
     expected = ExpectedStreams(*host, GetParam().version);
     ASSERT_FALSE(expected.empty());
   }
-  void TearDown() override {
-    host.reset();
-    AnimationFileTest::TearDown();
-  }
 
-  std::optional<AnimatedHost> host;
   fs::path file;
   StreamContents expected;
 };

@@ -9,42 +9,36 @@
 namespace animation_files_test {
 namespace {
 
-// The saved host plays two reversed passes of four seconds through track times 0..30.
-class RoundTrip : public AnimationFileTest {
+// The animated host plays two reversed passes of four seconds through track times 0..30.
+class RoundTrip : public AnimatedHostTest {
  protected:
   void SetUp() override {
-    AnimationFileTest::SetUp();
+    AnimatedHostTest::SetUp();
     if (HasFatalFailure()) return;
-    saved.emplace();
-    saved->Animate();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(saved->Environment()->SetCountSetting(2), S_OK);
-    ASSERT_EQ(saved->Environment()->SetSecondFlagSetting(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(host->Environment()->SetCountSetting(2), S_OK);
+    ASSERT_EQ(host->Environment()->SetSecondFlagSetting(VARIANT_TRUE), S_OK);
     fresh.emplace();
-    // The fresh host plays settings of its own.
-    SetSettings(fresh->Environment().get(), {7, VARIANT_TRUE, 1, 2, VARIANT_FALSE, 5});
+    SetSettings(fresh->Environment().get(), kOwnSettings);
   }
   void TearDown() override {
-    saved.reset();
     fresh.reset();
-    AnimationFileTest::TearDown();
+    AnimatedHostTest::TearDown();
   }
 
-  std::optional<AnimatedHost> saved;
   std::optional<Host> fresh;
 };
 
 TEST_F(RoundTrip, CurrentLayoutCarriesTheWholeAnimation) {
   const fs::path file = File("current.stx");
-  ASSERT_EQ(Save(saved->scene(), file, kCurrentVersion), S_OK);
-  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*saved, kCurrentVersion));
+  ASSERT_EQ(Save(host->scene(), file, kCurrentVersion), S_OK);
+  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*host, kCurrentVersion));
 
   ASSERT_EQ(Load(fresh->scene(), file), S_OK);
   EXPECT_EQ(fresh->TrackCount(), 3);
   ComPtr<IKxAnimationEnvironment> environment = fresh->Environment();
-  EXPECT_EQ(SettingsOf(environment.get()), SettingsOf(saved->Environment().get()));
+  EXPECT_EQ(SettingsOf(environment.get()), SettingsOf(host->Environment().get()));
   EXPECT_EQ(SelectedCount(environment.get()), 3);
-  ExpectSamePoses(*saved, *fresh);
+  ExpectSamePoses(*host, *fresh);
 
   // Saved again from the fresh host, the same streams.
   ASSERT_EQ(Save(fresh->scene(), File("again.stx"), kCurrentVersion), S_OK);
@@ -54,34 +48,28 @@ TEST_F(RoundTrip, CurrentLayoutCarriesTheWholeAnimation) {
 
 TEST_F(RoundTrip, LegacyLayoutCarriesTheTracksAndFivePlaySettings) {
   const fs::path file = File("legacy.stx");
-  ASSERT_EQ(Save(saved->scene(), file, kLegacyVersion), S_OK);
+  ASSERT_EQ(Save(host->scene(), file, kLegacyVersion), S_OK);
   // The thread's environment took the five settings, and its record is the stream's.
   ComPtr<IKxAnimationEnvironment> thread =
       ObCreate<IKxAnimationEnvironment>(CLSID_VwAnimationEnvironment);
   ASSERT_TRUE(thread);
-  EXPECT_EQ(SettingsOf(thread.get()), SettingsOf(saved->Environment().get()));
-  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*saved, kLegacyVersion));
+  EXPECT_EQ(SettingsOf(thread.get()), SettingsOf(host->Environment().get()));
+  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*host, kLegacyVersion));
 
   // The fresh host's own selection goes: it plays no tracks until it chooses some.
+  GiveOwnAnimation(*fresh);
   ComPtr<IKxAnimationEnvironment> environment = fresh->Environment();
-  ComPtr<IKxAnimationTrack> own = ObCreate<IKxAnimationTrack>(CLSID_GenericAnimationTrack);
-  ASSERT_EQ(fresh->Tracks()->AddTrack(own.get()), S_OK);
-  ComPtr<IObjectArray> selection = ObCreate<IObjectArray>(CLSID_ObjectArray);
-  ASSERT_TRUE(selection);
-  ASSERT_EQ(selection->Add(own.get()), S_OK);
-  ASSERT_EQ(environment->SetTrackSelection(selection.get()), S_OK);
-  ASSERT_EQ(environment->SetSelectionOption(kxanimation::kSelectionTracksOfType), S_OK);
 
   ASSERT_EQ(Load(fresh->scene(), file), S_OK);
   EXPECT_EQ(fresh->TrackCount(), 3);
-  EXPECT_EQ(SettingsOf(environment.get()), SettingsOf(saved->Environment().get()));
+  EXPECT_EQ(SettingsOf(environment.get()), SettingsOf(host->Environment().get()));
   EXPECT_EQ(SelectedCount(environment.get()), 0);
   LONG option = -1;
   EXPECT_EQ(environment->GetSelectionOption(&option), S_OK);
   EXPECT_EQ(option, kxanimation::kSelectionTracks);
 
   ASSERT_EQ(environment->SetSelectionOption(kxanimation::kSelectionAllTracks), S_OK);
-  ExpectSamePoses(*saved, *fresh);
+  ExpectSamePoses(*host, *fresh);
 }
 
 // Version 1 is the legacy layout; every other number, the current one. The object stream
@@ -91,7 +79,7 @@ TEST_F(RoundTrip, TheVersionChoosesTheLayoutAndReachesTheStreams) {
     SCOPED_TRACE(version);
     auto journal = std::make_shared<ExtensionJournal>();
     const fs::path file = File("v" + std::to_string(version) + ".stx");
-    ASSERT_EQ(Save(FaultyScene(saved->scene(), Fault::kNone, journal).get(), file, version), S_OK);
+    ASSERT_EQ(Save(FaultyScene(host->scene(), Fault::kNone, journal).get(), file, version), S_OK);
     std::vector<std::string> names;  // in name order
     for (const auto& [name, bytes] : StreamsOf(file)) names.push_back(name);
     EXPECT_EQ(names, version == kLegacyVersion
@@ -104,29 +92,29 @@ TEST_F(RoundTrip, TheVersionChoosesTheLayoutAndReachesTheStreams) {
 
 TEST_F(RoundTrip, ASaveReplacesTheFileWhole) {
   const fs::path file = File("replaced.stx");
-  ASSERT_EQ(Save(saved->scene(), file, kLegacyVersion), S_OK);
-  ASSERT_EQ(Save(saved->scene(), file, kCurrentVersion), S_OK);
-  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*saved, kCurrentVersion));
-  ASSERT_EQ(Save(saved->scene(), file, kLegacyVersion), S_OK);
-  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*saved, kLegacyVersion));
+  ASSERT_EQ(Save(host->scene(), file, kLegacyVersion), S_OK);
+  ASSERT_EQ(Save(host->scene(), file, kCurrentVersion), S_OK);
+  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*host, kCurrentVersion));
+  ASSERT_EQ(Save(host->scene(), file, kLegacyVersion), S_OK);
+  EXPECT_EQ(StreamsOf(file), ExpectedStreams(*host, kLegacyVersion));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"replaced.stx"});
 }
 
 // The older name of the current stream is read when neither "Sequences" nor "Animation" is
 // there; names are looked up ignoring case.
 TEST_F(RoundTrip, OtherNamesOfTheCurrentStream) {
-  ASSERT_EQ(Save(saved->scene(), File("current.stx"), kCurrentVersion), S_OK);
+  ASSERT_EQ(Save(host->scene(), File("current.stx"), kCurrentVersion), S_OK);
   const ByteVector animation = StreamsOf(File("current.stx"))["Animation"];
   for (const char* name : {"ZEPHRA Animation", "zephra animation", "ANIMATION"}) {
     SCOPED_TRACE(name);
-    Host host;
+    Host other;
     const fs::path file = File("renamed.stx");
     WriteCompoundFile(file, {{name, animation}, {"Other", ByteVector(10, 1)}});
-    ASSERT_EQ(Load(host.scene(), file), S_OK);
-    EXPECT_EQ(host.TrackCount(), 3);
-    ExpectSamePoses(*saved, host);
+    ASSERT_EQ(Load(other.scene(), file), S_OK);
+    EXPECT_EQ(other.TrackCount(), 3);
+    ExpectSamePoses(*host, other);
   }
-  // "Animation" is taken before the older name.
+  // "Animation" is taken before the older name (which holds no animation here).
   WriteCompoundFile(File("both.stx"), {{"Animation", animation}, {"ZEPHRA Animation", {1, 2}}});
   EXPECT_EQ(Load(fresh->scene(), File("both.stx")), S_OK);
   EXPECT_EQ(fresh->TrackCount(), 3);
@@ -134,19 +122,19 @@ TEST_F(RoundTrip, OtherNamesOfTheCurrentStream) {
 
 // "Sequences" makes a file legacy whatever else it holds; the current streams are ignored.
 TEST_F(RoundTrip, SequencesMakeAFileLegacy) {
-  ASSERT_EQ(Save(saved->scene(), File("legacy.stx"), kLegacyVersion), S_OK);
+  ASSERT_EQ(Save(host->scene(), File("legacy.stx"), kLegacyVersion), S_OK);
   StreamContents streams = StreamsOf(File("legacy.stx"));
   streams["Animation"] = ByteVector(100, 0xEE);
   streams["ZEPHRA Animation"] = ByteVector(3, 0xEE);
   WriteCompoundFile(File("mixed.stx"), streams);
   ASSERT_EQ(Load(fresh->scene(), File("mixed.stx")), S_OK);
   EXPECT_EQ(fresh->TrackCount(), 3);
-  EXPECT_EQ(SettingsOf(fresh->Environment().get()), SettingsOf(saved->Environment().get()));
+  EXPECT_EQ(SettingsOf(fresh->Environment().get()), SettingsOf(host->Environment().get()));
 }
 
 // Without "AnimationEnvironment" the tracks come alone: the host keeps its settings.
 TEST_F(RoundTrip, SequencesAloneLeaveThePlaySettings) {
-  ASSERT_EQ(Save(saved->scene(), File("legacy.stx"), kLegacyVersion), S_OK);
+  ASSERT_EQ(Save(host->scene(), File("legacy.stx"), kLegacyVersion), S_OK);
   WriteCompoundFile(File("tracks-only.stx"),
                     {{"Sequences", StreamsOf(File("legacy.stx"))["Sequences"]}});
   const PlaySettings own = SettingsOf(fresh->Environment().get());

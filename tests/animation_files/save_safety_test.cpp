@@ -16,23 +16,17 @@
 namespace animation_files_test {
 namespace {
 
-class SaveSafety : public AnimationFileTest {
+class SaveSafety : public AnimatedHostTest {
  protected:
   void SetUp() override {
-    AnimationFileTest::SetUp();
-    if (HasFatalFailure()) return;
-    host.emplace();
-    host->Animate();
-    if (HasFatalFailure()) return;
+    AnimatedHostTest::SetUp();
     empty.emplace();
   }
   void TearDown() override {
-    host.reset();
     empty.reset();
-    AnimationFileTest::TearDown();
+    AnimatedHostTest::TearDown();
   }
 
-  std::optional<AnimatedHost> host;
   std::optional<Host> empty;  // a host without tracks: a small file
 };
 

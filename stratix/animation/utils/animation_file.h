@@ -50,6 +50,10 @@ HRESULT Load(IUnknown* scene, const OLECHAR* path);
 // null scene gives.
 HRESULT ExtensionOf(IUnknown* scene, const char* operation, HRESULT nullSceneResult,
                     ComPtr<IAnimationExtension>& extension);
+// What the legacy layout needs of the extension: its sequence store and its generic
+// environment; E_FAIL when either is missing.
+HRESULT LegacyPartsOf(IAnimationExtension* extension, const char* operation,
+                      ComPtr<ISequenceStore>& sequences, ComPtr<IKxAnimationEnvironment>& generic);
 // A new framework object stream; E_FAIL when it cannot be made.
 HRESULT NewObjectStream(const char* operation, ComPtr<IObjectStream>& objects);
 // Reports hr (a failure from outside the library) for operation as "<what> (0x...)" and

@@ -76,19 +76,13 @@ HRESULT ReadLegacyLayout(IStorage* storage, IObjectStream* objects, IStream* seq
                          IAnimationExtension* extension) {
   ComPtr<ISequenceStore> sequences;
   ComPtr<IKxAnimationEnvironment> generic;
-  if (FAILED(extension->GetSequenceStore(sequences.put()))) sequences.reset();
-  if (FAILED(extension->GetEnvironment(generic.put()))) generic.reset();
-  if (!sequences || !generic) {
-    return Refuse(E_FAIL, kUtilsCalls, kLoadOperation,
-                  sequences ? "animation extension has no environment"
-                            : "animation extension has no sequence store");
-  }
+  HRESULT hr = LegacyPartsOf(extension, kLoadOperation, sequences, generic);
+  if (FAILED(hr)) return hr;
 
   // A file without the environment carries the tracks alone.
   const ComPtr<IStream> environmentStream = OpenStream(storage, kEnvironmentStream);
   std::optional<EnvironmentSnapshot> before;
   ComPtr<IVwAnimationEnvironment> environment;
-  HRESULT hr = S_OK;
   if (environmentStream) {
     before.emplace();
     objects->SetStream(environmentStream.get());

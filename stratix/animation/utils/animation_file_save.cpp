@@ -39,17 +39,11 @@ HRESULT WriteLegacyLayout(IStorage* storage, IObjectStream* objects,
                           IAnimationExtension* extension) {
   ComPtr<ISequenceStore> sequences;
   ComPtr<IKxAnimationEnvironment> generic;
-  if (FAILED(extension->GetSequenceStore(sequences.put()))) sequences.reset();
-  if (FAILED(extension->GetEnvironment(generic.put()))) generic.reset();
-  if (!sequences || !generic) {
-    return Refuse(E_FAIL, kUtilsCalls, kSaveOperation,
-                  sequences ? "animation extension has no environment"
-                            : "animation extension has no sequence store");
-  }
+  HRESULT hr = LegacyPartsOf(extension, kSaveOperation, sequences, generic);
+  if (FAILED(hr)) return hr;
 
   ComPtr<IStream> stream;
-  HRESULT hr = NewStream(storage, kSequencesStream, stream);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr = NewStream(storage, kSequencesStream, stream))) return hr;
   objects->SetStream(stream.get());
   hr = sequences->SaveSequences(objects);
   if (FAILED(hr)) return Failed(E_FAIL, kSaveOperation, "sequences failed to save", hr);

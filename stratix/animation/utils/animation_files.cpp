@@ -31,6 +31,16 @@ HRESULT ExtensionOf(IUnknown* scene, const char* operation, HRESULT nullSceneRes
   return S_OK;
 }
 
+HRESULT LegacyPartsOf(IAnimationExtension* extension, const char* operation,
+                      ComPtr<ISequenceStore>& sequences, ComPtr<IKxAnimationEnvironment>& generic) {
+  if (FAILED(extension->GetSequenceStore(sequences.put()))) sequences.reset();
+  if (FAILED(extension->GetEnvironment(generic.put()))) generic.reset();
+  if (sequences && generic) return S_OK;
+  return Refuse(E_FAIL, kUtilsCalls, operation,
+                sequences ? "animation extension has no environment"
+                          : "animation extension has no sequence store");
+}
+
 HRESULT NewObjectStream(const char* operation, ComPtr<IObjectStream>& objects) {
   const HRESULT hr = ObCreate(CLSID_ObjectStream, objects);
   return FAILED(hr) ? Failed(E_FAIL, operation, "object stream cannot be made", hr) : S_OK;
