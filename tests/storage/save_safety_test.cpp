@@ -2,6 +2,7 @@
 // fails part-way (a file size limit, a full disk, no permission) leave the previous file as
 // it was and no temporary file beside it.
 #include "storage_support.h"
+#include "support/write_failures.h"
 
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
@@ -84,10 +85,7 @@ TEST_F(StorageTest, FullDiskLeavesThePreviousFile) {
   const fs::path mountPoint = File("small");
   fs::create_directory(mountPoint);
   const int status = InChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
-      return kSkipped;
+    if (!test_support::MountSmallTmpfs(mountPoint, "256k")) return kSkipped;
     const fs::path target = mountPoint / "kept.stg";
     if (SaveOver(target, Pattern(50000, 1)) != S_OK) return 1;
     const ByteVector before = ReadFileBytes(target);
