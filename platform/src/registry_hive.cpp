@@ -190,7 +190,18 @@ LONG Hive::Refresh(const std::string& directory) {
   return Load(fd.Get(), stamp);
 }
 
+// A read that runs out of memory leaves nothing cached: the next call reads the file anew
+// instead of taking it for corrupt.
 LONG Hive::Load(int fd, const FileStamp& stamp) {
+  try {
+    return LoadFile(fd, stamp);
+  } catch (...) {
+    Forget();
+    throw;
+  }
+}
+
+LONG Hive::LoadFile(int fd, const FileStamp& stamp) {
   root_ = std::make_unique<Key>();
   loaded_ = true;
   present_ = true;
@@ -226,7 +237,12 @@ LONG Hive::Modify(const std::string& directory, const Change& change) {
   if (LONG result = Refresh(directory); result != ERROR_SUCCESS) return result;
   bool changed = false;
   LONG result = Apply(change, changed);
-  if (result == ERROR_SUCCESS && changed) result = Write(*lock, directory);
+  try {
+    if (result == ERROR_SUCCESS && changed) result = Write(*lock, directory);
+  } catch (...) {
+    Forget();  // the changed tree never reached the file
+    throw;
+  }
   if (result != ERROR_SUCCESS && changed) Forget();  // the tree no longer matches the file
   return result;
 }
@@ -281,7 +297,7 @@ LONG Hive::Write(const DirectoryLock& lock, const std::string& directory) {
   const std::string text = SerializeHive(*root_, generation_ + 1);
   if (text.size() > kMaxHiveFileSize) return ERROR_CANTWRITE;  // it could not be read back
   RemoveStaleTempFiles(directory);
-  const std::string path = directory + "/" + fileName_;
+  std::string path = directory + "/" + fileName_;
   std::string temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
@@ -299,9 +315,11 @@ LONG Hive::Write(const DirectoryLock& lock, const std::string& directory) {
     ::unlink(temp.c_str());
     return ERROR_CANTWRITE;
   }
+  // Nothing after the rename may fail or allocate: the change has landed, so the call must
+  // say so (the path is moved, not copied).
   stamp_ = StampOf(st);
   generation_ += 1;
-  path_ = path;
+  path_ = std::move(path);
   loaded_ = present_ = true;
   corrupt_ = dirty_ = false;
   // The rename is only durable once the directory entry is on disk.

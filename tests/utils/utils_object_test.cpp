@@ -1,6 +1,6 @@
 // The utility object as a host meets it: one per thread, its one interface, the slots that
-// do nothing, the animation files not yet available, keyframes made from bookmarks and the
-// scene graph's display flag reached through the document.
+// do nothing, keyframes made from bookmarks and the scene graph's display flag reached
+// through the document. (Animation files: tests/animation_files.)
 #include "support/library_entry.h"
 #include "utils_support.h"
 
@@ -40,16 +40,12 @@ TEST(UtilsObject, OnePerThreadAndNeverAggregated) {
   EXPECT_FALSE(first.query<IDocumentVersionSupport>());
 }
 
-TEST(UtilsObject, ReservedSlotsAndAnimationFiles) {
+TEST(UtilsObject, ReservedSlots) {
   test_support::ScratchRegistry registry("utils-slots");
   ComPtr<IKxAnimationUtilsImplPriv> utils = Utils();
   EXPECT_EQ(utils->UtilsOperation07(), S_OK);
   EXPECT_EQ(utils->UtilsOperation08(), E_NOTIMPL);
   EXPECT_EQ(utils->UtilsOperation11(), E_NOTIMPL);
-  Host host;
-  BString file(u"/nonexistent/animation.stx");
-  EXPECT_EQ(utils->SaveAnimationFile(host.scene(), file.get(), 1), E_NOTIMPL);
-  EXPECT_EQ(utils->LoadAnimationFile(host.scene(), file.get()), E_NOTIMPL);
 }
 
 // ---- Keyframes from bookmarks -----------------------------------------------------------

@@ -6,7 +6,9 @@
 //                              the scene graph's display flag
 //   track_from_path.cpp        CreateTrackFromPath (path_options, path_poses: its reading of
 //                              the options and its geometry; path_track_build: the track)
-//   animation_files.cpp        SaveAnimationFile, LoadAnimationFile
+//   animation_files.cpp        SaveAnimationFile, LoadAnimationFile (animation_file.h:
+//                              animation_file_save, animation_file_load; the legacy
+//                              layout's play settings in environment_settings)
 //   frame_capture.cpp          CaptureViewBitmap, ReadViewPixels
 #pragma once
 

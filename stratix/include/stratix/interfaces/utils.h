@@ -69,10 +69,46 @@ PLATFORM_INTERFACE(IKxAnimationUtilsImplPriv, IUnknown, "2EFB4DD4-6C91-40DA-908C
   // lacks IKxKeyframe: E_FAIL, *keyframe null.
   virtual HRESULT CreateKeyframeFromBookmark(IUnknown* bookmark,
                                              IKxKeyframe** keyframe) = 0;  // 2
-  // scene: answers IHostScene. documentVersion 1 writes the legacy layout.
-  // Not available yet: both answer E_NOTIMPL and touch nothing.
+  // The scene's whole animation in a compound file of its own (platform/storage.h). scene
+  // answers IHostScene, whose IHostAnimationSupport gives the animation extension; the bytes
+  // of every stream are the extension's, written and read through one framework
+  // ObjectStream.
+  //
+  // Layouts. documentVersion 1, the legacy layout: "Sequences" (the extension's
+  // ISequenceStore) and "AnimationEnvironment" (the object record of the thread's
+  // VwAnimationEnvironment, which first takes the extension environment's duration,
+  // looping, play interval, reversed play and pass count, and keeps them). Any other
+  // version, the current layout: the one stream "Animation" (the extension's
+  // IPersistStream). The object stream's document version is documentVersion.
+  //
+  // Saving writes nothing until the whole animation is in the storage (STGM_TRANSACTED |
+  // STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE; streams STGM_CREATE |
+  // STGM_SHARE_EXCLUSIVE | STGM_READWRITE), then replaces the file whole; on any failure the
+  // file at the path is as it was and nothing is left beside it. Null scene or no
+  // IHostScene: E_INVALIDARG. E_FAIL: no animation extension; the file cannot be created (a
+  // folder, no permission, a missing folder, a path that is no valid UTF-16) or written
+  // (disk full, file size limit); legacy: no sequence store or environment; a stream
+  // cannot be created; the extension, its sequences or the environment record fail to
+  // save. The error object (GetErrorInfo) names the storage's or the extension's own code.
   virtual HRESULT SaveAnimationFile(IUnknown* scene, BSTR path, LONG documentVersion) = 0;  // 3
-  virtual HRESULT LoadAnimationFile(IUnknown* scene, BSTR path) = 0;                        // 4
+  // A compound file is opened for reading (STGM_TRANSACTED), any other file converted
+  // (STGM_TRANSACTED | STGM_CONVERT: it holds only "CONTENTS"); streams are opened
+  // STGM_SHARE_EXCLUSIVE | STGM_READ; nothing is written back. A file holding "Sequences"
+  // is legacy, whatever else it holds: the sequences replace the scene's tracks; with
+  // "AnimationEnvironment" the record's five settings then go to the extension's
+  // environment, which selects no tracks (selection none, option 0); without it the
+  // environment keeps its settings. Otherwise "Animation", else "ZEPHRA Animation", is
+  // loaded by the extension's IPersistStream.
+  // Null scene: E_POINTER; no IHostScene: E_INVALIDARG; no animation extension: E_FAIL.
+  // The file cannot be opened: the storage function's code (STG_E_FILENOTFOUND,
+  // STG_E_ACCESSDENIED for a folder or without permission, STG_E_INVALIDNAME,
+  // STG_E_INVALIDHEADER, STG_E_DOCFILECORRUPT for a damaged file, ...). E_FAIL: legacy, no
+  // sequence store or environment, sequences or the environment record that fail to
+  // load; current, neither stream (a plain text or empty file) or the extension's Load
+  // failing; the error object names the extension's own code. On every failure the
+  // scene's tracks and environment, and the thread's VwAnimationEnvironment, are as they
+  // were.
+  virtual HRESULT LoadAnimationFile(IUnknown* scene, BSTR path) = 0;  // 4
   // The active viewer's picture, drawn off screen by the viewer core's OffScreenRenderer
   // (made, sized in render mode 3 to the client size of the viewer's window, asked for its
   // bitmap, released). The blocks are the renderer's: the caller releases each with
