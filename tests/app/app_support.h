@@ -2,6 +2,8 @@
 // collecting its output, PNG files read back, the example scenes' folder.
 #pragma once
 
+#include "support/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,16 +18,12 @@ namespace app_test {
 std::string VistaroProgram();
 std::filesystem::path ExamplesDir();
 
-struct ProgramRun {
-  int status = -1;  // exit code; -1 when it did not exit normally
-  std::string out, err;
-};
+using test_support::ProgramRun;
+using test_support::RunProgram;
 
-// Runs the program to its end with extra environment variables.
-ProgramRun RunProgram(const std::vector<std::string>& argv,
-               const std::vector<std::pair<std::string, std::string>>& environment = {});
+// Runs the program under test to its end.
 ProgramRun RunVistaro(const std::vector<std::string>& arguments,
-               const std::vector<std::pair<std::string, std::string>>& environment = {});
+                      const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 // A program running beside the test, its stdout read line by line; killed when the object
 // goes if it has not ended.

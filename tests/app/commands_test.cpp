@@ -19,8 +19,8 @@ TEST_P(CommandHelp, IsPrintedWithSuccess) {
   std::vector<std::string> args = GetParam().command;
   args.push_back("--help");
   const ProgramRun run = RunVistaro(args);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find(GetParam().usage), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_NE(run.output.find(GetParam().usage), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +44,7 @@ class CommandMisuse : public ::testing::TestWithParam<Misuse> {};
 TEST_P(CommandMisuse, ExitsWithItsCode) {
   const ProgramRun run = RunVistaro(GetParam().args);
   EXPECT_EQ(run.status, GetParam().status);
-  EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+  EXPECT_NE(run.error.find(GetParam().says), std::string::npos) << run.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,12 +63,12 @@ TEST(Registration, RegisterAndUnregisterTheComponents) {
   ASSERT_TRUE(registry.ok());
   const std::pair<std::string, std::string> env{"STRATIX_REGISTRY_DIR", registry.path().string()};
   const ProgramRun added = RunVistaro({"register"}, {env});
-  ASSERT_EQ(added.status, 0) << added.err;
-  EXPECT_NE(added.out.find("registered"), std::string::npos) << added.out;
+  ASSERT_EQ(added.status, 0) << added.error;
+  EXPECT_NE(added.output.find("registered"), std::string::npos) << added.output;
   EXPECT_FALSE(std::filesystem::is_empty(registry.path()));
   const ProgramRun removed = RunVistaro({"unregister"}, {env});
-  ASSERT_EQ(removed.status, 0) << removed.err;
-  EXPECT_NE(removed.out.find("unregistered"), std::string::npos) << removed.out;
+  ASSERT_EQ(removed.status, 0) << removed.error;
+  EXPECT_NE(removed.output.find("unregistered"), std::string::npos) << removed.output;
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ class Demo : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(dir_->ok());
-    ASSERT_EQ(run_->status, 0) << run_->err;
+    ASSERT_EQ(run_->status, 0) << run_->error;
   }
   static std::filesystem::path Out() { return dir_->path() / "out"; }
-  static bool AnimationFilesAvailable() { return run_->err.find("animation files not available") == std::string::npos; }
+  static bool AnimationFilesAvailable() { return run_->error.find("animation files not available") == std::string::npos; }
 
   static std::unique_ptr<test_support::ScratchDir> dir_;
   static std::unique_ptr<ProgramRun> run_;
@@ -61,12 +61,12 @@ TEST_F(Demo, WritesEveryOutputAndOneSummary) {
   EXPECT_GT(sheet.width, 4 * kWidth) << "a grid of four frames across";
   EXPECT_TRUE(std::filesystem::exists(Out() / "registry")) << "the components' private registry";
   // Plain progress lines (stderr is no terminal here), then one summary line.
-  const std::vector<std::string> lines = Lines(run_->err);
+  const std::vector<std::string> lines = Lines(run_->error);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind("vistaro: demo: 20 frames of 160x96 in ", 0), 0u) << lines.back();
   bool progress = false;
   for (const std::string& line : lines) progress = progress || line.find("/20 frames, ") != std::string::npos;
-  EXPECT_TRUE(progress) << run_->err;
+  EXPECT_TRUE(progress) << run_->error;
 }
 
 TEST_F(Demo, VideoHasTheAnimationsLengthAndSize) {
@@ -76,9 +76,9 @@ TEST_F(Demo, VideoHasTheAnimationsLengthAndSize) {
                                        "-show_entries", "stream=codec_name,width,height,nb_read_frames",
                                        "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1",
                                        (Out() / "demo.mp4").string()});
-  ASSERT_EQ(probe.status, 0) << probe.err;
+  ASSERT_EQ(probe.status, 0) << probe.error;
   std::map<std::string, std::string> fields;
-  for (const std::string& line : Lines(probe.out))
+  for (const std::string& line : Lines(probe.output))
     if (const std::size_t eq = line.find('='); eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
   EXPECT_EQ(fields["codec_name"], "h264");
   EXPECT_EQ(fields["width"], "160");
@@ -92,11 +92,19 @@ TEST_F(Demo, WritesBothAnimationFiles) {
   for (const auto& [file, layout] : {std::pair{"demo.anim", "layout: current"}, {"demo-legacy.anim", "layout: legacy"}}) {
     SCOPED_TRACE(file);
     const ProgramRun info = RunVistaro({"anim", "info", (Out() / file).string(), "--scene", (Out() / "demo.json").string()});
-    ASSERT_EQ(info.status, 0) << info.err;
-    EXPECT_NE(info.out.find(layout), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("track \"Along the road\": camera"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("track \"Boat down the river\": layer"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("track \"Sun from morning to evening\": scene"), std::string::npos) << info.out;
+    ASSERT_EQ(info.status, 0) << info.error;
+    EXPECT_NE(info.output.find(layout), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("track \"Along the road\": camera"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("track \"Boat down the river\": layer"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("track \"Sun from morning to evening\": scene"), std::string::npos) << info.output;
+    // Rendered with the file's animation, a frame shows what the demo's frame showed.
+    const std::filesystem::path out = dir_->path() / (std::string(file) + "-render");
+    const ProgramRun render = RunVistaro({"anim", "render", (Out() / file).string(), (Out() / "demo.json").string(),
+                                          "--out", out.string(), "--frames", "13:14"});
+    ASSERT_EQ(render.status, 0) << render.error;
+    const Png again = ReadPng(out / "frames" / "0013.png"), shown = ReadPng(Out() / "frames" / "0013.png");
+    ASSERT_TRUE(again.ok() && shown.ok());
+    EXPECT_EQ(again.rgb, shown.rgb);
   }
 }
 

@@ -174,13 +174,13 @@ TEST(SceneFileFaults, TheProgramReportsOneLineWithFileAndLine) {
     if (std::string(command) == "track-from-path") args.push_back((ExamplesDir() / "data/route.gpx").string());
     const ProgramRun run = RunVistaro(args, {{"DISPLAY", ""}});
     EXPECT_EQ(run.status, 1);
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_EQ(lines.size(), 1u) << run.err;
+    const std::vector<std::string> lines = Lines(run.error);
+    ASSERT_EQ(lines.size(), 1u) << run.error;
     EXPECT_EQ(lines[0], "vistaro: " + file.string() + ":5: layers[0].procedural.columns: 5000 is outside 2 .. 4097");
   }
   const ProgramRun missing = RunVistaro({"render", (dir.path() / "none.json").string()});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "vistaro: " + (dir.path() / "none.json").string() + ": cannot be opened\n");
+  EXPECT_EQ(missing.error, "vistaro: " + (dir.path() / "none.json").string() + ": cannot be opened\n");
 }
 
 // A file that names data it cannot load says which layer and file.
@@ -191,7 +191,7 @@ TEST(SceneFileFaults, MissingDataNamesTheLayerAndFile) {
   test_support::WriteFileBytes(file, Layers(R"(    {"name": "roads", "type": "vector", "file": "roads.geojson"})"));
   const ProgramRun run = RunVistaro({"render", file.string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vistaro: " + file.string() + ": layer \"roads\": " + (dir.path() / "roads.geojson").string() +
+  EXPECT_EQ(run.error, "vistaro: " + file.string() + ": layer \"roads\": " + (dir.path() / "roads.geojson").string() +
                          ": the file does not exist\n");
 }
 

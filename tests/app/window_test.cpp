@@ -114,7 +114,7 @@ class Window : public ::testing::Test {
   void Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), xdotool_);
     const ProgramRun run = RunProgram(args, {{"DISPLAY", display_}});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.error;
   }
   std::string At(int local) const { return std::to_string(local); }
   std::string X(int local) const { return std::to_string(x_ + local); }

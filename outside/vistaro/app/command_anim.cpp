@@ -24,8 +24,10 @@ struct AnimOptions {
   std::string frames;
 };
 
-std::string Text(const Value& v) {
+std::string Text(ValueKind kind, const Value& v) {
   char buffer[160];
+  if (kind == ValueKind::Enum && std::holds_alternative<std::int32_t>(v))
+    return std::get<std::int32_t>(v) == std::int32_t(Projection::Ortho) ? "ortho" : "perspective";
   if (auto* p = std::get_if<Vec3>(&v)) {
     std::snprintf(buffer, sizeof buffer, "(%.6g, %.6g, %.6g)", p->x, p->y, p->z);
   } else if (auto* r = std::get_if<Rect>(&v)) {
@@ -80,7 +82,7 @@ void PrintAnimation(const SceneDocument& doc) {
       std::string values;
       for (std::size_t i = 0; i < k.values.size() && i < table.size(); ++i)
         if (!std::holds_alternative<std::monostate>(k.values[i]))
-          values += " " + std::string(table[i].name) + "=" + Text(k.values[i]);
+          values += " " + std::string(table[i].name) + "=" + Text(table[i].kind, k.values[i]);
       std::printf("  %10.6f  \"%s\"%s\n", k.time, k.name.c_str(), values.c_str());
     }
   }
@@ -109,7 +111,10 @@ bool LoadInto(const AnimOptions& options, SceneDocument* doc, LiveScene* live, i
       Note(error);
       *status = kExitSuccess;
       return false;
-    case AnimationFileResult::Failed: Fail(error); return false;
+    case AnimationFileResult::Failed:
+      Fail(error + (options.scene.empty() ? " (give --scene: the scene whose layers and viewers its tracks animate)"
+                                          : ""));
+      return false;
   }
   if (FAILED(CaptureTracks(*live, doc))) return Fail(options.file + ": the tracks cannot be read"), false;
   return true;
@@ -130,6 +135,12 @@ int RunAnimRender(const AnimOptions& options) {
   LiveScene live;
   int status = kExitSuccess;
   if (!LoadInto(options, &doc, &live, &status)) return status == kExitSuccess ? kExitBadInput : status;
+  // A legacy file carries no track selection: its tracks all play.
+  ComPtr<IObjectArray> selected;
+  LONG option = 0, count = 0;
+  live.environment->GetSelectionOption(&option);
+  if (SUCCEEDED(live.environment->GetTrackSelection(selected.put())) && selected) selected->GetCount(&count);
+  if (option == LONG(Selection::Tracks) && count == 0) live.environment->SetSelectionOption(LONG(Selection::AllTracks));
   RenderRequest request;
   const std::filesystem::path file(options.file);
   request.folder = options.out.empty() ? file.parent_path() / (file.stem().string() + "-render") : std::filesystem::path(options.out);
