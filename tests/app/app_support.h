@@ -25,28 +25,7 @@ using test_support::RunProgram;
 ProgramRun RunVistaro(const std::vector<std::string>& arguments,
                       const std::vector<std::pair<std::string, std::string>>& environment = {});
 
-// A program running beside the test, its stdout read line by line; killed when the object
-// goes if it has not ended.
-class BackgroundProgram {
- public:
-  BackgroundProgram(const std::vector<std::string>& argv,
-                    const std::vector<std::pair<std::string, std::string>>& environment = {},
-                    int extraFd = -1);  // extraFd: passed on as the child's fd 3
-  ~BackgroundProgram();
-  BackgroundProgram(const BackgroundProgram&) = delete;
-  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  // The next line of its output; false when none came within the time or the output ended.
-  bool ReadLine(std::string* line, double seconds);
-  // Waits for the end (at most seconds, then kills): the exit code, -1 when killed.
-  int Wait(double seconds);
-
- private:
-  int pid_ = -1;
-  int out_ = -1;
-  std::string pending_;
-};
+using test_support::BackgroundProgram;
 
 // The full path of a program on PATH; empty when there is none.
 std::string FindOnPath(const std::string& name);
