@@ -69,10 +69,18 @@ TEST_F(Killed, RegistryWritersLoseNothingWritten) {
     previous = step;
     if (step == 0) continue;
     std::u16string check, blob;
-    ASSERT_EQ(GetText(kKillKey, u"Check", check), ERROR_SUCCESS);
-    // Step k is written before its Check: Check is 7k, or 7(k-1) when the kill came between.
+    // Step k is written before its Check and Blob: they are k's, or k-1's when the kill came
+    // between, which for the first step is none yet (a slow writer, under a sanitizer, is
+    // often killed there).
+    const LONG checkRead = GetText(kKillKey, u"Check", check);
+    const LONG blobRead = GetText(kKillKey, u"Blob", blob);
+    if (step == 1 && (checkRead != ERROR_SUCCESS || blobRead != ERROR_SUCCESS)) {
+      EXPECT_TRUE(blobRead != ERROR_SUCCESS) << "the first Blob written before its Check";
+      continue;
+    }
+    ASSERT_EQ(checkRead, ERROR_SUCCESS);
     EXPECT_TRUE(check == KillNumber(7 * step) || check == KillNumber(7 * (step - 1)));
-    ASSERT_EQ(GetText(kKillKey, u"Blob", blob), ERROR_SUCCESS);
+    ASSERT_EQ(blobRead, ERROR_SUCCESS);
     EXPECT_TRUE(blob == KillBlob(step) || blob == KillBlob(step - 1));
   }
   EXPECT_GT(previous, 0u) << "no write finished before any kill";
