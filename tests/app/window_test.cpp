@@ -1,7 +1,8 @@
 // The viewer window under a virtual X server (Xvfb), driven by synthetic input (xdotool,
 // through the XTEST extension): a drag orbits the camera and a wheel turn zooms it, the
 // status line says by how much, and the screenshots show the red box turn and grow as the
-// camera says; a bookmark captured with B comes back in the saved scene. Skipped when
+// camera says; a bookmark captured with B is zoomed to with 1 and comes back in the saved
+// scene; O shows the top view, S the two eyes side by side. Skipped when
 // Xvfb, xdotool or OpenGL on the X server are not there.
 #include "app_support.h"
 
@@ -37,15 +38,17 @@ const char* kScene = R"({
 
 struct Status {
   double azimuth = NAN, inclination = NAN, distance = NAN;
+  std::string line;
 };
 
 bool ParseStatus(const std::string& line, Status* s) {
+  s->line = line;
   return std::sscanf(line.c_str(), "view azimuth %lf inclination %lf distance %lf", &s->azimuth, &s->inclination,
                      &s->distance) == 3;
 }
 
 struct RedArea {
-  int pixels = 0, left = 1 << 30, right = -1;
+  int pixels = 0, left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
   double centreX = 0, centreY = 0;
 };
 
@@ -58,6 +61,8 @@ RedArea Red(const Png& png) {
         ++a.pixels;
         a.left = std::min(a.left, x);
         a.right = std::max(a.right, x);
+        a.top = std::min(a.top, y);
+        a.bottom = std::max(a.bottom, y);
         a.centreX += x;
         a.centreY += y;
       }
@@ -182,11 +187,48 @@ TEST_F(Window, OrbitAndZoomTurnAndGrowTheBox) {
   EXPECT_GT(near.pixels, 2.5 * side.pixels) << "the box grows as the camera comes closer";
   EXPECT_NEAR(near.centreX, 160, 12);
 
-  // B captures a bookmark; closing the window saves it into the scene.
+  // B captures a bookmark; after another turn, 1 goes back to it.
   Xdotool({"key", "b"});
   std::string line;
   ASSERT_TRUE(Expect("bookmark ", &line));
   EXPECT_EQ(line, "bookmark Bookmark 1");
+  Xdotool({"mousedown", "1"});
+  Xdotool({"mousemove", X(260), Y(120)});
+  Xdotool({"mouseup", "1"});
+  Xdotool({"mousemove", X(160), Y(120)});
+  Png turned, back, top, pair;
+  Status s3, s4, s5, s6;
+  Screenshot(&turned, &s3);
+  EXPECT_NEAR(s3.azimuth, 60, 0.05);
+  Xdotool({"key", "1"});
+  Screenshot(&back, &s4);
+  EXPECT_NEAR(s4.azimuth, 90, 0.05);
+  EXPECT_NEAR(s4.distance, 900 * 0.512, 0.5);
+
+  // O: the top view of the whole scene shows the box's long side across the picture.
+  Xdotool({"key", "o"});
+  Screenshot(&top, &s5);
+  EXPECT_NE(s5.line.find("ortho"), std::string::npos) << s5.line;
+  const RedArea plan = Red(top);
+  ASSERT_GT(plan.pixels, 0);
+  EXPECT_GT(plan.right - plan.left, 3 * (plan.bottom - plan.top)) << "200 by 40 seen from above";
+  Xdotool({"key", "o"});
+
+  // S: side by side, the box is drawn once in each half.
+  Xdotool({"key", "s"});
+  Screenshot(&pair, &s6);
+  EXPECT_NE(s6.line.find("stereo"), std::string::npos) << s6.line;
+  RedArea leftHalf, rightHalf;
+  for (int y = 0; y < pair.height; ++y)
+    for (int x = 0; x < pair.width; ++x) {
+      const std::uint8_t* p = pair.At(x, y);
+      if (p[0] > 120 && p[1] < 80 && p[2] < 80) ++(x < pair.width / 2 ? leftHalf : rightHalf).pixels;
+    }
+  EXPECT_GT(leftHalf.pixels, 20);
+  EXPECT_GT(rightHalf.pixels, 20);
+  Xdotool({"key", "s"});
+
+  // Closing the window saves the bookmark into the scene.
   Xdotool({"key", "Escape"});
   ASSERT_TRUE(Expect("saved ", &line));
   EXPECT_EQ(viewer_->Wait(20), 0);
@@ -198,7 +240,7 @@ TEST_F(Window, OrbitAndZoomTurnAndGrowTheBox) {
   EXPECT_NEAR(saved.bookmarks[0].view.azimuth, 90, 0.05);
   EXPECT_NEAR(saved.bookmarks[0].view.distance, 900 * 0.512, 0.5);
   ASSERT_TRUE(saved.viewers.at(0).view);
-  EXPECT_NEAR(saved.viewers[0].view->distance, 900 * 0.512, 0.5);
+  EXPECT_NEAR(saved.viewers[0].view->azimuth, 90, 0.05) << "the camera's view when the window closed";
   SceneDocument again;
   ASSERT_FALSE(ReadScene(WriteScene(saved), &again));
   EXPECT_TRUE(again == saved) << "the saved scene loads back equal";
