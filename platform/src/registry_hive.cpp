@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -190,7 +191,18 @@ LONG Hive::Refresh(const std::string& directory) {
   return Load(fd.Get(), stamp);
 }
 
+// A read that runs out of memory leaves nothing cached: the next call reads the file anew
+// instead of taking it for corrupt.
 LONG Hive::Load(int fd, const FileStamp& stamp) {
+  try {
+    return LoadFile(fd, stamp);
+  } catch (...) {
+    Forget();
+    throw;
+  }
+}
+
+LONG Hive::LoadFile(int fd, const FileStamp& stamp) {
   root_ = std::make_unique<Key>();
   loaded_ = true;
   present_ = true;
@@ -226,7 +238,12 @@ LONG Hive::Modify(const std::string& directory, const Change& change) {
   if (LONG result = Refresh(directory); result != ERROR_SUCCESS) return result;
   bool changed = false;
   LONG result = Apply(change, changed);
-  if (result == ERROR_SUCCESS && changed) result = Write(*lock, directory);
+  try {
+    if (result == ERROR_SUCCESS && changed) result = Write(*lock, directory);
+  } catch (...) {
+    Forget();  // the changed tree never reached the file
+    throw;
+  }
   if (result != ERROR_SUCCESS && changed) Forget();  // the tree no longer matches the file
   return result;
 }
@@ -263,17 +280,17 @@ LONG Hive::Flush(const std::string& directory, const DirectoryLock& lock) {
 void Hive::RemoveStaleTempFiles(const std::string& directory) const {
   // A live writer holds the directory lock while its temp file exists, and so does the
   // caller: a temp file whose writer is gone was left by a writer killed before its rename.
-  DIR* dir = ::opendir(directory.c_str());
+  // Closed however the scan ends (the names below may run out of memory).
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), &::closedir);
   if (!dir) return;
   const std::string prefix = TempPrefix(fileName_);
   std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(prefix)) continue;
     const pid_t owner = TempOwner(name.substr(prefix.size()));
     if (owner > 0 && (owner == getpid() || ProcessGone(owner))) stale.emplace_back(name);
   }
-  ::closedir(dir);
   for (const std::string& name : stale) ::unlink((directory + "/" + name).c_str());
 }
 
@@ -281,7 +298,7 @@ LONG Hive::Write(const DirectoryLock& lock, const std::string& directory) {
   const std::string text = SerializeHive(*root_, generation_ + 1);
   if (text.size() > kMaxHiveFileSize) return ERROR_CANTWRITE;  // it could not be read back
   RemoveStaleTempFiles(directory);
-  const std::string path = directory + "/" + fileName_;
+  std::string path = directory + "/" + fileName_;
   std::string temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
@@ -299,9 +316,11 @@ LONG Hive::Write(const DirectoryLock& lock, const std::string& directory) {
     ::unlink(temp.c_str());
     return ERROR_CANTWRITE;
   }
+  // Nothing after the rename may fail or allocate: the change has landed, so the call must
+  // say so (the path is moved, not copied).
   stamp_ = StampOf(st);
   generation_ += 1;
-  path_ = path;
+  path_ = std::move(path);
   loaded_ = present_ = true;
   corrupt_ = dirty_ = false;
   // The rename is only durable once the directory entry is on disk.

@@ -79,6 +79,7 @@ class Hive {
  private:
   LONG Apply(const Change& change, bool& changed);
   LONG Load(int fd, const FileStamp& stamp);
+  LONG LoadFile(int fd, const FileStamp& stamp);
   LONG Write(const DirectoryLock& lock, const std::string& directory);
   void RemoveStaleTempFiles(const std::string& directory) const;
   void StartEmpty(const std::string& path);

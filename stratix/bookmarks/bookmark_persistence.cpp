@@ -34,14 +34,11 @@ HRESULT WriteDoubles(IStream* stream, const std::array<double*, N>& fields) {
   return S_OK;
 }
 
-// Each field takes its value as soon as it is read; the first failure ends the walk.
 template <std::size_t N>
 HRESULT ReadDoubles(IStream* stream, const std::array<double*, N>& fields) {
   for (double* field : fields) {
-    double value = 0;
-    const HRESULT hr = ObStreamRead(stream, &value, sizeof(double), nullptr);
+    const HRESULT hr = ObStreamRead(stream, field, sizeof(double), nullptr);
     if (FAILED(hr)) return hr;
-    *field = value;
   }
   return S_OK;
 }
@@ -67,6 +64,8 @@ HRESULT Bookmark3D::Save(IStream* stream, BOOL /*clearDirty*/) {
   });
 }
 
+// The whole record is read into a copy of the view first: a failed load leaves the
+// bookmark as it was.
 HRESULT Bookmark3D::Load(IStream* stream) {
   if (!stream) return E_POINTER;
   return GuardCall([&]() -> HRESULT {
@@ -79,17 +78,20 @@ HRESULT Bookmark3D::Load(IStream* stream) {
     String name;
     hr = name.Read(stream);
     if (FAILED(hr)) return hr;
-    BString text;
-    text = name;
-    hr = State().SetName(text.get());
+    bookmark::View view = view_;
+    hr = ObStreamRead(stream, &view.projectionType, sizeof view.projectionType, nullptr);
+    if (FAILED(hr)) return hr;
+    hr = view.IsOrtho() ? ReadDoubles(stream, OrthoFields(view))
+                        : ReadDoubles(stream, PerspectiveFields(view));
     if (FAILED(hr)) return hr;
 
-    LONG projectionType = 0;
-    hr = ObStreamRead(stream, &projectionType, sizeof projectionType, nullptr);
+    BString text;
+    text = name;
+    if (!text.get()) return E_OUTOFMEMORY;  // a null BSTR would set the empty name
+    hr = State().SetName(text.get());
     if (FAILED(hr)) return hr;
-    view_.projectionType = projectionType;
-    return view_.IsOrtho() ? ReadDoubles(stream, OrthoFields(view_))
-                           : ReadDoubles(stream, PerspectiveFields(view_));
+    view_ = view;
+    return S_OK;
   });
 }
 

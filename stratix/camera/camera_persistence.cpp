@@ -103,8 +103,9 @@ HRESULT Camera::Save(IStream* stream, BOOL clearDirty) {
   return w.Result();
 }
 
-// Each read's failure ends loading with that failure: what was read before keeps its new
-// value, nothing after it runs. Fields of later versions keep their current values.
+// The whole stream is read before the camera takes any of it: a read's failure ends
+// loading with that failure and leaves the camera as it was. Fields of later versions keep
+// their current values.
 HRESULT Camera::Load(IStream* stream) {
   if (!stream) return Refuse(E_POINTER, kCameraPersistence, "Load", "stream is null");
   SHORT version = 0;
@@ -114,50 +115,51 @@ HRESULT Camera::Load(IStream* stream) {
 
   float colour[3] = {};
   if (FAILED(hr = ReadArray(stream, colour))) return hr;
-  red_ = colour[0];
-  green_ = colour[1];
-  blue_ = colour[2];
   LONG type = 0;
   if (FAILED(hr = ReadValue(stream, &type))) return hr;
-  projectionType_ = type == CameraProjectionOrtho ? CameraProjectionOrtho
-                                                  : CameraProjectionPerspective;
   // The stored keep-near-plane flag is read past: a loaded camera never keeps it.
   SHORT keep = 0;
   if (FAILED(hr = ReadValue(stream, &keep))) return hr;
-  keepNearPlane_ = VARIANT_FALSE;
-  if (FAILED(hr = ReadValue(stream, &rollAngle_))) return hr;
-  if (FAILED(hr = ReadValue(stream, &viewFieldAngle_))) return hr;
-
-  baseOrthoExtent_.reset();
-  hr = LoadObject(baseOrthoExtent_.put_void(), IID_IGeoEnvelope, stream, nullptr);
+  double angles[2] = {};  // roll, view field angle
+  if (FAILED(hr = ReadArray(stream, angles))) return hr;
+  ComPtr<IGeoEnvelope> baseExtent;
+  hr = LoadObject(baseExtent.put_void(), IID_IGeoEnvelope, stream, nullptr);
   if (FAILED(hr)) return hr;
-
   double points[6] = {};
   if (FAILED(hr = ReadArray(stream, points))) return hr;
+  double ortho[3] = {orthoZoom_, orthoPanX_, orthoPanY_};
+  if (version >= 2 && FAILED(hr = ReadArray(stream, ortho))) return hr;
+  double stereo[2] = {eyeSeparation_, stereoParallax_};
+  LONG settings[4] = {eyeOrder_, stereoEye_, stereoMode_, stereoFormat_};
+  if (version >= 3) {
+    if (FAILED(hr = ReadArray(stream, stereo))) return hr;
+    if (FAILED(hr = ReadArray(stream, settings))) return hr;
+  }
+
+  red_ = colour[0];
+  green_ = colour[1];
+  blue_ = colour[2];
+  projectionType_ = type == CameraProjectionOrtho ? CameraProjectionOrtho
+                                                  : CameraProjectionPerspective;
+  keepNearPlane_ = VARIANT_FALSE;
+  rollAngle_ = angles[0];
+  viewFieldAngle_ = angles[1];
+  baseOrthoExtent_ = std::move(baseExtent);
   observer_ = {points[0], points[1], points[2]};
   target_ = {points[3], points[4], points[5]};
   viewingDistance_ = camera_math::Length(target_ - observer_);
-
   if (version >= 2) {
-    double ortho[3] = {};
-    if (FAILED(hr = ReadArray(stream, ortho))) return hr;
     orthoZoom_ = ortho[0];
     orthoPanX_ = ortho[1];
     orthoPanY_ = ortho[2];
     RebuildWorkingExtent();
   }
-  if (version >= 3) {
-    double stereo[2] = {};
-    if (FAILED(hr = ReadArray(stream, stereo))) return hr;
-    eyeSeparation_ = stereo[0];
-    stereoParallax_ = stereo[1];
-    LONG settings[4] = {};
-    if (FAILED(hr = ReadArray(stream, settings))) return hr;
-    eyeOrder_ = settings[0];
-    stereoEye_ = settings[1];
-    stereoMode_ = settings[2];
-    stereoFormat_ = settings[3];
-  }
+  eyeSeparation_ = stereo[0];
+  stereoParallax_ = stereo[1];
+  eyeOrder_ = settings[0];
+  stereoEye_ = settings[1];
+  stereoMode_ = settings[2];
+  stereoFormat_ = settings[3];
 
   refreshBaseExtent_ = true;
   if (baseOrthoExtent_) {

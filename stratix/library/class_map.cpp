@@ -7,6 +7,7 @@
 #include "animation/types/animation_type_scene.h"
 #include "animation/types/layer_keyframe.h"
 #include "animation/types/scene_keyframe.h"
+#include "animation/utils/scene_animation_utils.h"
 #include "bookmarks/bookmark.h"
 #include "camera/camera.h"
 #include "stratix/interfaces/classes.h"
@@ -30,6 +31,7 @@ ObjectMapEntry* ModuleClassEntries() {
       SingletonClassEntry<AnimationTypeScene>(CLSID_AnimationTypeScene, u"AnimationTypeScene",
                                               {&CATID_ZEPHRAAnimationTypes}),
       OrdinaryClassEntry<AnimationTrack>(CLSID_AnimationTrack, u"AnimationTrack"),
+      SingletonClassEntry<SceneAnimationUtils>(CLSID_SceneAnimationUtils, u"SceneAnimationUtils"),
       ObjectMapEnd(),
   };
   return entries;

@@ -112,24 +112,45 @@ TEST_F(BookmarkStream, LoadTouchesNeitherTimeStampNorFlags) {
   EXPECT_EQ(ActiveProperties(k.get()), (std::vector<LONG>{2, 5}));
 }
 
-// Every cut of a good record fails with a read error, and the fields read before the cut
-// keep their new values.
-TEST_F(BookmarkStream, TruncatedRecordsFailCleanly) {
+// Every cut of a good record fails with a read error and leaves the bookmark as it was:
+// its name, projection and view.
+TEST_F(BookmarkStream, TruncatedRecordsFailAndChangeNothing) {
   ComPtr<IKeyframe> source = PerspectiveKeyframe({{7, 8, 9}, 1, 2, 3, 4, 5});
   BString name(u"Cut");
   source->SetName(name);
   const Bytes whole = SaveBytes(source.get());
+  ComPtr<IKeyframe> held = OrthoKeyframe({0, 0, 1, 8, 8, 2});
+  held->SetName(BString(u"Held"));
+  const Bytes before = SaveBytes(held.get());
   for (std::size_t size = 0; size < whole.size(); ++size) {
-    ComPtr<IKeyframe> k = KeyframeOf(NewBookmark().get());
-    const HRESULT hr = LoadBytes(k.get(), Bytes(whole.begin(), whole.begin() + size));
+    const HRESULT hr = LoadBytes(held.get(), Bytes(whole.begin(), whole.begin() + size));
     EXPECT_TRUE(FAILED(hr)) << size;
-    // 2 version + 10 name + 4 type; the target x is complete from 24 bytes on.
-    const double x = PointValue(k.get(), 1).X;
-    if (size >= 24)
-      EXPECT_EQ(x, 7) << size;
-    else
-      EXPECT_TRUE(std::isnan(x)) << size;
+    EXPECT_EQ(SaveBytes(held.get()), before) << size;
   }
+}
+
+// A name is kept whole, NUL characters and all: the fuzzed record below (its name holds a
+// NUL at character 13) once came back with the name cut there; now it saves the very bytes
+// it was read from.
+TEST_F(BookmarkStream, NamesWithNulCharactersSurvive) {
+  const Bytes record = {
+      0x01, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x4E, 0x00, 0x6F, 0x00, 0x72, 0x00,
+      0x74, 0x00, 0x68, 0x00, 0x20, 0x00, 0x72, 0x00, 0x69, 0x00, 0x64, 0x00,
+      0x67, 0x00, 0x65, 0x00, 0x20, 0x00, 0xE9, 0x74, 0x00, 0x00, 0xE9, 0x00,
+      0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x7F, 0x40,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x79, 0x40, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x4E, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x6C, 0x40,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3D, 0x40, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x29, 0x40, 0x88, 0x52, 0xC7, 0x82, 0x60, 0x1D, 0x9A, 0x40,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x4B, 0x40,
+  };
+  ComPtr<IBookmark3D> bookmark = NewBookmark();
+  ASSERT_EQ(LoadBytes(bookmark.get(), record), S_OK);
+  BString name;
+  ASSERT_EQ(bookmark->GetName(&name), S_OK);
+  EXPECT_EQ(name.Length(), 15u);
+  EXPECT_EQ(std::u16string(name.get(), name.Length()).find(u'\0'), 13u);
+  EXPECT_EQ(SaveBytes(bookmark.get()), record);
 }
 
 TEST_F(BookmarkStream, AbsurdNameLengthsAreRefusedBeforeAllocating) {

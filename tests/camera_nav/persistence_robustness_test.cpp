@@ -45,6 +45,41 @@ TEST_F(RobustnessTest, EveryTruncationFailsWithTheReadError) {
   }
 }
 
+// A load that fails part-way leaves the camera as it was: the whole stream is read before
+// the camera takes any of it (a cut stream once left a camera half loaded).
+TEST_F(RobustnessTest, AFailedLoadLeavesTheCameraAsItWas) {
+  ASSERT_EQ(camera->SetProjectionType(CameraProjectionOrtho), S_OK);
+  ASSERT_EQ(camera->ZoomToExtent(MakeEnvelope(0, 0, 0, 100, 100, 10).get()), S_OK);
+  ASSERT_EQ(camera->SetRollAngle(7), S_OK);
+  const ByteVector before = SaveBytes(camera.get());
+  for (int16_t version : {1, 2, 3}) {
+    const ByteVector full = CameraStream(version, WithExtent());
+    for (std::size_t n = 0; n < full.size(); ++n) {
+      EXPECT_TRUE(FAILED(LoadBytes(camera.get(), ByteVector(full.begin(), full.begin() + n))));
+      ASSERT_EQ(SaveBytes(camera.get()), before) << "version " << version << ", " << n << " bytes";
+    }
+  }
+}
+
+// A fuzzed version-1 stream whose base extent record names no class: the load fails at the
+// record, after the colour, projection and angles were read; the camera keeps all of them.
+TEST_F(RobustnessTest, AFuzzedStreamThatFailsAtItsRecordChangesNothing) {
+  const ByteVector fuzzed = {
+      0x01, 0x00, 0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00,
+      0x80, 0x3F, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x29, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x4B, 0x40,
+      0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x8C, 0x3F, 0x93, 0x95,
+      0xE1, 0x5B, 0x80, 0xC0, 0x8F, 0x3F, 0x93, 0x95, 0xE1, 0x7B, 0x83, 0xC0,
+      0x87, 0x52, 0xC7, 0x82, 0x60, 0xFD, 0x8B, 0x40, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x40, 0x7F, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x79, 0x40,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4E, 0x40,
+  };
+  const ByteVector before = SaveBytes(camera.get());
+  EXPECT_TRUE(FAILED(LoadBytes(camera.get(), fuzzed)));
+  EXPECT_EQ(SaveBytes(camera.get()), before);
+}
+
 // Whatever a stream leaves in the camera, its operations stay safe to call.
 void Exercise(ICamera3* camera) {
   camera->SetViewport(0, 0, 320, 240);

@@ -165,6 +165,23 @@ TEST_F(TrackStreams, ACameraTrackLoadsBackEqual) {
   EXPECT_EQ(loaded->IsObjectAttached(nullptr, nullptr), E_POINTER);
 }
 
+// A keyframe's name is stored whole, NUL characters and all (it once came back cut at the
+// first NUL, on saving and on loading).
+TEST_F(TrackStreams, KeyframeNamesKeepNulCharacters) {
+  ComPtr<IKxAnimationTrack> track = NewTrack(CameraType().get());
+  ComPtr<IKxKeyframe> keyframe = CameraKeyframe(0);
+  const std::u16string text(u"before\0after", 12);
+  BString name;
+  name = String(text);
+  ASSERT_EQ(keyframe->SetName(name), S_OK);
+  ASSERT_EQ(KeyframesOf(track.get())->InsertKeyframe(keyframe.get(), -1), S_OK);
+  ComPtr<IKxAnimationTrack> loaded = NewTrack();
+  ASSERT_EQ(LoadInto(loaded.get(), SavedBytes(track.get())), S_OK);
+  BString read;
+  ASSERT_EQ(KeyframesIn(loaded.get())[0]->GetName(&read), S_OK);
+  EXPECT_EQ(std::u16string(read.get(), read.Length()), text);
+}
+
 // Cameras by their viewer's index, layers by their place in the depth-first list, the
 // scene as the scene: a fresh host of the same make binds its own objects.
 TEST_F(TrackStreams, AttachedObjectsAreBoundInTheLoadingScene) {

@@ -72,6 +72,21 @@ TEST(SceneValues, WholeDegreesSurviveTheRadiansRoundTrip) {
   }
 }
 
+// Whole turns come back as azimuth 0, never 360 (720 degrees once read back as 360, the
+// radians falling one step short of a full turn); the text cell shows what is stored.
+TEST(SceneValues, WholeTurnsReadBackAsAzimuthZero) {
+  ComPtr<IKeyframe> k = NewSceneKeyframe();
+  for (LONG azimuth : {360, 720, 1080, -360, 66600000}) {
+    ASSERT_EQ(k->SetLongValue(1, azimuth), S_OK);
+    EXPECT_EQ(LongValue(k.get(), 1), 0) << azimuth;
+  }
+  ComPtr<IKxKeyframeUI> cells = com_query<IKxKeyframeUI>(k.get());
+  ASSERT_EQ(cells->SetPropertyValueText(1, 0, BString(u"666e5")), S_OK);
+  BString shown;
+  ASSERT_EQ(cells->GetPropertyValueText(1, 0, &shown), S_OK);
+  EXPECT_EQ(std::u16string(shown.get(), shown.Length()), u"0");
+}
+
 TEST(SceneValues, ColorGoesInAndOutAsItsRgbValue) {
   ComPtr<IKeyframe> k = NewSceneKeyframe();
   ComPtr<IHostColor> given = MakeColor(0x204080);

@@ -1,7 +1,9 @@
 // Localized resource modules, CRegKey and the critical section.
 #include "obcore_support.h"
+#include "support/scratch_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace obcore_test {
@@ -48,6 +50,38 @@ TEST_F(LocalizedResources, LcAllWinsOverLang) {
   setenv("LC_ALL", "fr_FR.UTF-8", 1);
   EXPECT_EQ(ZEPHRALocale::LoadLocalizedRes(module_), nullptr);
   EXPECT_EQ(ZEPHRALocale::LoadLocalizedRes(nullptr), nullptr);
+}
+
+// An installed library is loaded by its versioned name ("libx.so.1"); its language
+// module is still "libx.<language>.so" beside it.
+TEST_F(LocalizedResources, VersionedLibraryFindsItsLanguageModule) {
+  test_support::ScratchDir dir("obcore-locale");
+  ASSERT_TRUE(dir.ok());
+  std::filesystem::copy_file(OBCORE_TEST_NOENTRY_DE, dir.path() / "libsample.de.so");
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  const Case cases[] = {
+      {"libsample.so", true},      {"libsample.so.1", true},    {"libsample.so.1.0.0", true},
+      {"libsample.so.bak", false}, {"libsample.so.1a", false},  {"libsample.so.", false},
+      {"libsample.so..1", false},  {"libsample.sox", false},
+  };
+  setenv("LANG", "de_DE.UTF-8", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path library = dir.path() / c.name;
+    std::filesystem::copy_file(OBCORE_TEST_NOENTRY, library);
+    HMODULE module = LoadLibraryA(library.c_str());
+    ASSERT_NE(module, nullptr);
+    HMODULE resources = ZEPHRALocale::LoadLocalizedRes(module);
+    EXPECT_EQ(resources != nullptr, c.found);
+    if (resources) {
+      EXPECT_EQ(GetModuleFilePath(resources), (dir.path() / "libsample.de.so").string());
+      FreeLibrary(resources);
+    }
+    FreeLibrary(module);
+  }
 }
 
 TEST(CRegKey, DwordAndStringValues) {

@@ -53,6 +53,22 @@ TEST(String, CorruptCountsAreRefusedAndKeepTheOldText) {
   EXPECT_EQ(text.Read(NewPipe({0xFF, 0xFF, 0xFF, 0x7F}).get()), STG_E_READFAULT);
 }
 
+// From a stream that cannot tell its size the text arrives in steps: memory follows what
+// arrives, not the count (32 Mi characters claimed by 6 bytes once took 64 MiB), and a text
+// longer than one step still reads whole.
+TEST(String, PipesGiveTextsInSteps) {
+  String text(u"kept");
+  EXPECT_EQ(text.Read(NewPipe({0x00, 0x00, 0x00, 0x02, 0x41, 0x00}).get()),
+            HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
+  EXPECT_EQ(text.str(), u"kept");
+  std::u16string longText(200000, u'x');
+  for (std::size_t i = 0; i < longText.size(); ++i) longText[i] = char16_t(u'a' + i % 26);
+  ComPtr<IStream> stream = MemoryStream();
+  ASSERT_EQ(String(longText).Write(stream.get()), S_OK);
+  ASSERT_EQ(text.Read(NewPipe(StreamBytes(stream.get())).get()), S_OK);
+  EXPECT_EQ(text.str(), longText);
+}
+
 TEST(String, Format) {
   struct Case {
     std::u16string expected;

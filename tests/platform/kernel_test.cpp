@@ -55,7 +55,7 @@ TEST(Modules, HandleAndPathOfTheModuleHoldingAnAddress) {
   ASSERT_NE(platform, nullptr);
   EXPECT_EQ(GetModuleHandleFromAddress(reinterpret_cast<const void*>(&SysFreeString)), platform);
   const std::filesystem::path path = GetModuleFilePath(platform);
-  EXPECT_EQ(path.filename(), "libplatform.so");
+  EXPECT_EQ(path.filename(), PLATFORM_SONAME);  // the name the program was linked against
   EXPECT_TRUE(path.is_absolute());
   EXPECT_TRUE(std::filesystem::exists(path));
 

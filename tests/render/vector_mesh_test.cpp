@@ -75,6 +75,60 @@ TEST_F(DataLayers, VectorsAreTransformedIntoTheScenesReference) {
   EXPECT_NEAR(box.ymax - box.ymin, 1105.3, 2);
 }
 
+// ---- Paths read from vector files ------------------------------------------------------
+
+// The first track's first segment with its elevations; the point layers that repeat the
+// vertices and the later segments are not read.
+TEST_F(DataLayers, PathIsTheFirstLineOfAGpxTrack) {
+  const std::string gpx = Write("walk.gpx", R"(<?xml version="1.0"?>
+    <gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
+      <wpt lat="1" lon="1"/>
+      <trk><trkseg><trkpt lat="20" lon="10"><ele>100</ele></trkpt>
+                   <trkpt lat="21" lon="11"><ele>150</ele></trkpt>
+                   <trkpt lat="22" lon="11"><ele>125.5</ele></trkpt></trkseg>
+           <trkseg><trkpt lat="50" lon="50"/><trkpt lat="51" lon="51"/></trkseg></trk>
+    </gpx>)");
+  ComPtr<IGeoPointCollection> path;
+  ASSERT_EQ(vistaro::ReadVectorPath(build.scene(), gpx.c_str(), path.put()), S_OK);
+  const std::vector<WKSPointZ> points = test_support::Vertices(path.get());
+  ASSERT_EQ(points.size(), 3u);
+  test_support::ExpectNear({10, 20, 100}, points[0], 1e-9);
+  test_support::ExpectNear({11, 21, 150}, points[1], 1e-9);
+  test_support::ExpectNear({11, 22, 125.5}, points[2], 1e-9);
+}
+
+TEST_F(DataLayers, PathIsTransformedIntoTheScenesReferenceWithoutHeights) {
+  ASSERT_EQ(vistaro::SetSceneSpatialReference(build.scene(), "EPSG:32633"), S_OK);
+  const std::string line = Write("line.geojson", R"({"type": "Feature", "properties": {},
+      "geometry": {"type": "LineString", "coordinates": [[15, 0], [15.01, 0.01]]}})");
+  ComPtr<IGeoPointCollection> path;
+  ASSERT_EQ(vistaro::ReadVectorPath(build.scene(), line.c_str(), path.put()), S_OK);
+  const std::vector<WKSPointZ> points = test_support::Vertices(path.get());
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_NEAR(points[0].X, 500000, 0.01);
+  EXPECT_NEAR(points[0].Y, 0, 0.01);
+  EXPECT_NEAR(points[1].X - points[0].X, 1112.8, 2);
+  EXPECT_NEAR(points[1].Y - points[0].Y, 1105.3, 2);
+  EXPECT_EQ(points[0].Z, 0);
+}
+
+TEST_F(DataLayers, PathNeedsALineInAReadableFile) {
+  ComPtr<IGeoPointCollection> path;
+  const std::string points = Write("points.geojson", R"({"type": "Feature", "properties": {},
+      "geometry": {"type": "Point", "coordinates": [1, 2]}})");
+  EXPECT_EQ(vistaro::ReadVectorPath(build.scene(), points.c_str(), path.put()),
+            VISTARO_E_WRONG_KIND);
+  const std::string single = Write("single.geojson", R"({"type": "Feature", "properties": {},
+      "geometry": {"type": "LineString", "coordinates": [[1, 2]]}})");
+  EXPECT_EQ(vistaro::ReadVectorPath(build.scene(), single.c_str(), path.put()),
+            VISTARO_E_WRONG_KIND);
+  EXPECT_EQ(vistaro::ReadVectorPath(build.scene(), (dir.path() / "none.gpx").c_str(), path.put()),
+            VISTARO_E_FILE_NOT_FOUND);
+  EXPECT_FALSE(path);
+  EXPECT_EQ(vistaro::ReadVectorPath(build.scene(), points.c_str(), nullptr), E_POINTER);
+  EXPECT_EQ(vistaro::ReadVectorPath(nullptr, points.c_str(), path.put()), E_INVALIDARG);
+}
+
 // A raster in longitude and latitude is warped into the scene's reference: centred on
 // (15 E, 0 N), its terrain is centred on (500000, 0).
 TEST_F(DataLayers, RastersAreWarpedIntoTheScenesReference) {

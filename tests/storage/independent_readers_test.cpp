@@ -1,27 +1,22 @@
 // Other readers of the format check what we write, and we read what another writer writes:
 // python3-olefile (through /usr/bin/python3), olecfinfo / olecfexport (libolecf-utils) and
-// gsf list / cat / createole (libgsf-bin), run as programs. A test skips when its tool is
-// not installed (scripts/bootstrap installs them).
+// gsf list / cat / createole (libgsf-bin), run as programs (support/compound_file_readers.h).
+// A test skips when its tool is not installed (scripts/bootstrap installs them).
 #include "cfb_builder.h"
+#include "support/compound_file_readers.h"
 
-#include <map>
-#include <sstream>
+#include <algorithm>
 
 namespace storage_test {
 namespace {
 
-constexpr char kPython[] = "/usr/bin/python3";
-constexpr char kOlecfInfo[] = "/usr/bin/olecfinfo";
-constexpr char kOlecfExport[] = "/usr/bin/olecfexport";
-constexpr char kGsf[] = "/usr/bin/gsf";
+constexpr const char* kPython = test_support::kPythonProgram;
+constexpr const char* kGsf = test_support::kGsfProgram;
+using test_support::HaveOlefile;
 
 std::string Script(const char* name) { return std::string(STORAGE_TEST_SCRIPTS) + "/" + name; }
 
-bool HaveOlefile() {
-  return ProgramExists(kPython) && RunProgram({kPython, "-c", "import olefile"}).status == 0;
-}
-
-using Contents = std::map<std::string, ByteVector>;  // stream name (UTF-8) -> bytes
+using Contents = test_support::StreamContents;
 
 std::vector<NamedBytes> ToStreams(const Contents& contents) {
   std::vector<NamedBytes> streams;
@@ -52,101 +47,19 @@ const Contents& TwoHundredContents() {
   return contents;
 }
 
-// Splits "a\tb\tc" lines.
-std::vector<std::vector<std::string>> Lines(const std::string& text, char separator) {
-  std::vector<std::vector<std::string>> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields;
-    std::istringstream parts(line);
-    for (std::string field; std::getline(parts, field, separator);) fields.push_back(field);
-    lines.push_back(fields);
-  }
-  return lines;
-}
-
 class IndependentReaders : public StorageTest {
  protected:
   void ExpectOlefileReads(const fs::path& file, const Contents& expected) {
-    const fs::path out = Folder() / ("olefile-" + file.filename().string());
-    fs::create_directory(out);
-    const ProgramRun run = RunProgram({kPython, Script("olefile_export.py"), file, out});
-    ASSERT_EQ(run.status, 0) << file;
-    Contents read;
-    for (const auto& fields : Lines(run.output, '\t')) {
-      ASSERT_EQ(fields.size(), 3u);
-      const ByteVector bytes = ReadFileBytes(out / (fields[0] + ".bin"));
-      EXPECT_EQ(std::to_string(bytes.size()), fields[1]);
-      read[fields[2]] = bytes;
-    }
-    ExpectSame(read, expected);
+    test_support::ExpectOlefileReads(file, Folder(), expected);
   }
-
   void ExpectOlecfReads(const fs::path& file, const Contents& expected) {
-    const ProgramRun info = RunProgram({kOlecfInfo, file});
-    ASSERT_EQ(info.status, 0);
-    // "  <name> (<size> bytes)" under "Storage and stream items:", after the root's line.
-    std::map<std::string, uint64_t> sizes;
-    bool items = false;
-    for (const auto& fields : Lines(info.output, '\n')) {
-      const std::string line = fields.empty() ? "" : fields[0];
-      if (line.rfind("Storage and stream items:", 0) == 0) {
-        items = true;
-        continue;
-      }
-      if (!items || line.rfind("  ", 0) != 0) continue;
-      const std::size_t open = line.rfind(" (");
-      ASSERT_NE(open, std::string::npos) << line;
-      sizes[line.substr(2, open - 2)] = std::stoull(line.substr(open + 2));
-    }
-    std::map<std::string, uint64_t> expectedSizes;
-    for (const auto& [name, bytes] : expected) expectedSizes[name] = bytes.size();
-    EXPECT_EQ(sizes, expectedSizes);
-
-    const fs::path target = Folder() / ("olecf-" + file.filename().string());
-    ASSERT_EQ(RunProgram({kOlecfExport, "-t", target, file}).status, 0);
-    Contents read;
-    for (const auto& entry : fs::directory_iterator(target.string() + ".export"))
-      read[entry.path().filename()] = ReadFileBytes(entry.path() / "StreamData.bin");
-    ExpectSame(read, expected);
+    test_support::ExpectOlecfReads(file, Folder(), expected);
   }
-
   void ExpectGsfReads(const fs::path& file, const Contents& expected) {
-    const ProgramRun list = RunProgram({kGsf, "list", file});
-    ASSERT_EQ(list.status, 0);
-    // "f <size> <name>" per stream, "d ... *root*" for the root; names have no spaces here.
-    std::map<std::string, uint64_t> sizes;
-    for (const auto& fields : Lines(list.output, '\n')) {
-      if (fields.empty() || fields[0].size() < 2 || fields[0][1] != ' ') continue;
-      std::istringstream words(fields[0]);
-      std::vector<std::string> w;
-      for (std::string word; words >> word;) w.push_back(word);
-      if (w[0] == "f") sizes[w.back()] = std::stoull(w[w.size() - 2]);
-    }
-    std::map<std::string, uint64_t> expectedSizes;
-    for (const auto& [name, bytes] : expected) expectedSizes[name] = bytes.size();
-    EXPECT_EQ(sizes, expectedSizes);
-
-    // One cat of all streams: their bytes one after the other.
-    std::vector<std::string> argv = {kGsf, "cat", file};
-    std::string concatenated;
-    for (const auto& [name, bytes] : expected) {
-      argv.push_back(name);
-      concatenated.append(bytes.begin(), bytes.end());
-    }
-    const ProgramRun cat = RunProgram(argv);
-    ASSERT_EQ(cat.status, 0);
-    EXPECT_TRUE(cat.output == concatenated)
-        << cat.output.size() << " bytes, not " << concatenated.size();
+    test_support::ExpectGsfReads(file, expected);
   }
-
   static void ExpectSame(const Contents& read, const Contents& expected) {
-    ASSERT_EQ(read.size(), expected.size());
-    for (const auto& [name, bytes] : expected) {
-      auto it = read.find(name);
-      ASSERT_NE(it, read.end()) << name;
-      EXPECT_TRUE(it->second == bytes) << name;
-    }
+    test_support::ExpectSameStreams(read, expected);
   }
 
   // Our file of `contents`, written once per test.
@@ -164,7 +77,7 @@ TEST_F(IndependentReaders, OlefileListsAndExtractsExactlyWhatWeWrote) {
 }
 
 TEST_F(IndependentReaders, OlecfListsAndExportsExactlyWhatWeWrote) {
-  if (!ProgramExists(kOlecfInfo) || !ProgramExists(kOlecfExport))
+  if (!test_support::HaveOlecf())
     GTEST_SKIP() << "libolecf-utils is not installed";
   ExpectOlecfReads(Written("boundaries.stg", BoundaryContents()), BoundaryContents());
   ExpectOlecfReads(Written("two-hundred.stg", TwoHundredContents()), TwoHundredContents());

@@ -2,52 +2,23 @@
 // fails part-way (a file size limit, a full disk, no permission) leave the previous file as
 // it was and no temporary file beside it.
 #include "storage_support.h"
+#include "support/write_failures.h"
 
-#include <csignal>
+#include "support/child_process.h"
+#include "support/file_size_limit.h"
+
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace storage_test {
 namespace {
 
-// Writes beyond `bytes` fail with EFBIG while the object lives (SIGXFSZ ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-  bool ok_ = false;
-};
-
-// Runs `body` in a child process and returns its exit status; kSkipped means the child could
-// not set itself up.
-constexpr int kSkipped = 77;
-template <class Body>
-int InChild(Body body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
+using test_support::FileSizeLimit;
+using test_support::InChild;
+constexpr int kSkipped = test_support::kChildSkipped;
 
 // A save of `bytes` in stream "New" over the file at `path`; the commit's result.
 HRESULT SaveOver(const fs::path& path, const ByteVector& bytes) {
@@ -114,10 +85,7 @@ TEST_F(StorageTest, FullDiskLeavesThePreviousFile) {
   const fs::path mountPoint = File("small");
   fs::create_directory(mountPoint);
   const int status = InChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
-      return kSkipped;
+    if (!test_support::MountSmallTmpfs(mountPoint, "256k")) return kSkipped;
     const fs::path target = mountPoint / "kept.stg";
     if (SaveOver(target, Pattern(50000, 1)) != S_OK) return 1;
     const ByteVector before = ReadFileBytes(target);

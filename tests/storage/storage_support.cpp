@@ -5,13 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace storage_test {
 
@@ -20,16 +14,6 @@ std::u16string Wide(const fs::path& path) { return path.u16string(); }
 std::string Utf8(const std::u16string& text) {
   const std::u8string utf8 = fs::path(text).u8string();
   return std::string(utf8.begin(), utf8.end());
-}
-
-ByteVector Pattern(std::size_t size, uint32_t seed) {
-  ByteVector bytes(size);
-  uint32_t state = seed * 2654435761u + 12345u;
-  for (auto& b : bytes) {
-    state = state * 1664525u + 1013904223u;
-    b = uint8_t(state >> 24);
-  }
-  return bytes;
 }
 
 ByteVector ReadFileBytes(const fs::path& path) {
@@ -117,39 +101,5 @@ std::vector<Listed> ListElements(IStorage* storage) {
   }
   return listed;
 }
-
-ProgramRun RunProgram(const std::vector<std::string>& argv) {
-  ProgramRun run;
-  int pipes[2];
-  if (pipe2(pipes, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipes[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipes[1]);
-  char buffer[65536];
-  for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    run.output.append(buffer, std::size_t(n));
-  }
-  close(pipes[0]);
-  if (spawned != 0) return run;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-bool ProgramExists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 }  // namespace storage_test

@@ -1,8 +1,10 @@
 // What the structured-storage tests share: files and storages in a scratch folder, stream
-// bytes, listings, and the independent tools run as programs.
+// bytes, listings; programs run (support/programs.h).
 #pragma once
 
 #include "platform/storage.h"
+#include "support/byte_pattern.h"
+#include "support/programs.h"
 #include "support/scratch_dir.h"
 #include "support/streams.h"
 
@@ -37,7 +39,7 @@ class StorageTest : public ::testing::Test {
 std::u16string Wide(const fs::path& path);
 
 // Deterministic bytes that differ with `seed`.
-ByteVector Pattern(std::size_t size, uint32_t seed);
+using test_support::Pattern;
 
 ByteVector ReadFileBytes(const fs::path& path);
 void WriteFileBytes(const fs::path& path, const ByteVector& bytes);
@@ -67,14 +69,9 @@ struct Listed {
 };
 std::vector<Listed> ListElements(IStorage* storage);
 
-// Runs a program (argv[0] is its path), its standard output captured; exit status -1 when it
-// could not be started.
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
-ProgramRun RunProgram(const std::vector<std::string>& argv);
-bool ProgramExists(const std::string& path);
+using test_support::ProgramExists;
+using test_support::ProgramRun;
+using test_support::RunProgram;
 
 std::string Utf8(const std::u16string& text);
 

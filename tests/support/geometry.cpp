@@ -64,6 +64,26 @@ ComPtr<IGeoEnvelope> EmptyEnvelope() {
   return envelope;
 }
 
+ComPtr<IGeoPointCollection> MakePolyline(const std::vector<WKSPointZ>& vertices) {
+  ComPtr<IGeoPointCollection> polyline = ObCreate<IGeoPointCollection>(CLSID_PolylineGeometry);
+  EXPECT_TRUE(polyline);
+  if (!polyline) return {};
+  for (const WKSPointZ& v : vertices) EXPECT_EQ(polyline->AddPoint(MakePoint(v).get()), S_OK);
+  return polyline;
+}
+
+std::vector<WKSPointZ> Vertices(IGeoPointCollection* points) {
+  std::vector<WKSPointZ> vertices;
+  LONG count = 0;
+  EXPECT_EQ(points->GetPointCount(&count), S_OK);
+  for (LONG i = 0; i < count; ++i) {
+    ComPtr<IGeoPoint> point;
+    EXPECT_EQ(points->GetPoint(i, point.put()), S_OK);
+    vertices.push_back(Coords(point.get()));
+  }
+  return vertices;
+}
+
 WKSPointZ Coords(IGeoPoint* point) {
   WKSPointZ c{NAN, NAN, NAN};
   if (!point) {

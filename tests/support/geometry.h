@@ -9,6 +9,7 @@
 #include "stratix/host/wkspointz.h"
 
 #include <iosfwd>
+#include <vector>
 
 // How failure messages show points and boxes (found by argument-dependent lookup, so
 // beside the types, in the global namespace).
@@ -31,9 +32,13 @@ inline BoundingBox RectBox(double xmin, double ymin, double xmax, double ymax) {
 }
 // A new envelope as the class makes it.
 ComPtr<IGeoEnvelope> EmptyEnvelope();
+// A new PolylineGeometry (IGeoPointCollection) through the vertices, in order.
+ComPtr<IGeoPointCollection> MakePolyline(const std::vector<WKSPointZ>& vertices);
 
 // QueryCoords and GetZ.
 WKSPointZ Coords(IGeoPoint* point);
+// Every vertex of a point collection, in order.
+std::vector<WKSPointZ> Vertices(IGeoPointCollection* points);
 WKSPointZ Components(IGeoVector3D* vector);
 // The six bounds (ReadBoundingBox).
 BoundingBox BoxOf(IGeoEnvelope* envelope);

@@ -61,6 +61,11 @@ ByteBuilder& ByteBuilder::Guid(const GUID& g) {
   return *this;
 }
 
+ByteBuilder& ByteBuilder::Utf16(std::u16string_view text) {
+  for (char16_t c : text) Le(c, 2);
+  return *this;
+}
+
 ByteBuilder& ByteBuilder::Raw(const ByteVector& more) {
   bytes_.insert(bytes_.end(), more.begin(), more.end());
   return *this;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace test_support {
@@ -30,6 +31,8 @@ class ByteBuilder {
   ByteBuilder& Point(const WKSPointZ& p) { return F64(p.X).F64(p.Y).F64(p.Z); }
   ByteBuilder& Guid(const GUID& g);
   ByteBuilder& Raw(const ByteVector& more);
+  // The UTF-16LE code units of the text (no count, no terminator).
+  ByteBuilder& Utf16(std::u16string_view text);
   const ByteVector& data() const { return bytes_; }
 
  private:

@@ -25,14 +25,6 @@ void ExpectSamePoses(const Host& first, const Host& second) {
   }
 }
 
-LONG SelectedCount(IKxAnimationEnvironment* environment) {
-  ComPtr<IObjectArray> selection;
-  EXPECT_EQ(environment->GetTrackSelection(selection.put()), S_OK);
-  LONG count = -1;
-  if (selection) selection->GetCount(&count);
-  return count;
-}
-
 class Documents : public test_support::RegistryTest {
  protected:
   void SetUp() override {

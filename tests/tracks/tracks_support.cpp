@@ -70,6 +70,14 @@ LONG Host::TrackCount() const {
   return count;
 }
 
+LONG SelectedCount(IKxAnimationEnvironment* environment) {
+  ComPtr<IObjectArray> selection;
+  EXPECT_EQ(environment->GetTrackSelection(selection.put()), S_OK);
+  LONG count = -1;
+  if (selection) selection->GetCount(&count);
+  return count;
+}
+
 // ---- Poses ---------------------------------------------------------------------------------
 
 CameraPose CameraPoseOf(ICamera* camera) {

@@ -59,6 +59,9 @@ class Host {
   ComPtr<IHostLayer> a, b, g, c;
 };
 
+// How many tracks the environment's selection holds (-1 when it gives no list).
+LONG SelectedCount(IKxAnimationEnvironment* environment);
+
 // What a played frame leaves in the host.
 struct CameraPose {
   WKSPointZ target;

@@ -112,6 +112,52 @@ TEST_F(Viewers, CamerasFollowTheScenesVerticalExaggeration) {
   EXPECT_EQ(CameraExaggeration(later.get()), 2.5);
 }
 
+RECT ClientRectOf(IHostScene* scene, IHostViewer* viewer) {
+  LONG window = 0;
+  EXPECT_EQ(com_query<IHostViewerWindows>(scene)->GetViewerWindow(viewer, &window), S_OK);
+  RECT rect{-1, -1, -1, -1};
+  EXPECT_TRUE(GetClientRect(HwndFromLong(window), &rect));
+  return rect;
+}
+
+TEST_F(Viewers, EachViewerHasAWindowOfItsOwnWhoseSizeTheHostSets) {
+  const RECT first = ClientRectOf(build.scene(), main.get());
+  EXPECT_EQ(first.right, 640);
+  EXPECT_EQ(first.bottom, 480);
+  ASSERT_EQ(vistaro::SetViewerWindowSize(left.get(), 10, 5), S_OK);
+  const RECT second = ClientRectOf(build.scene(), left.get());
+  EXPECT_EQ(second.right, 10);
+  EXPECT_EQ(second.bottom, 5);
+  EXPECT_EQ(ClientRectOf(build.scene(), main.get()).right, 640);
+  EXPECT_NE(vistaro::ViewerWindow(main.get()), vistaro::ViewerWindow(left.get()));
+  LONG window = 0;
+  ASSERT_EQ(com_query<IHostViewerWindows>(build.scene())->GetViewerWindow(top.get(), &window), S_OK);
+  EXPECT_EQ(HwndFromLong(window), vistaro::ViewerWindow(top.get()));
+}
+
+TEST_F(Viewers, GetViewerWindowRefusesViewersOfOtherScenes) {
+  ComPtr<IHostViewerWindows> windows = com_query<IHostViewerWindows>(build.scene());
+  ComPtr<IHostViewer> stranger;
+  ASSERT_EQ(vistaro::CreateViewer(u"Stranger", stranger.put()), S_OK);
+  LONG window = 7;
+  EXPECT_EQ(windows->GetViewerWindow(stranger.get(), &window), E_INVALIDARG);
+  EXPECT_EQ(window, 0);
+  EXPECT_EQ(windows->GetViewerWindow(nullptr, &window), E_INVALIDARG);
+  EXPECT_EQ(windows->GetViewerWindow(main.get(), nullptr), E_POINTER);
+  EXPECT_EQ(vistaro::SetViewerWindowSize(nullptr, 1, 1), E_INVALIDARG);
+  EXPECT_EQ(vistaro::ViewerWindow(nullptr), nullptr);
+}
+
+TEST(ViewerApi, AViewersWindowGoesWithIt) {
+  ComPtr<IHostViewer> viewer;
+  ASSERT_EQ(vistaro::CreateViewer(u"Brief", viewer.put()), S_OK);
+  const HWND window = vistaro::ViewerWindow(viewer.get());
+  RECT rect{};
+  ASSERT_TRUE(GetClientRect(window, &rect));
+  viewer = nullptr;
+  EXPECT_FALSE(GetClientRect(window, &rect));
+}
+
 TEST(ViewerApi, AViewerMadeAloneHasACameraAndCaption) {
   ComPtr<IHostViewer> viewer;
   ASSERT_EQ(vistaro::CreateViewer(u"Solo", viewer.put()), S_OK);

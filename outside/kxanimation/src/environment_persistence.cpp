@@ -16,12 +16,15 @@ namespace {
 
 constexpr GUID kNoType{};
 
-// The container's tracks in order (IHostAnimationTracks::GetTracks); null when it has none.
-ComPtr<IObjectArray> TracksOf(IUnknown* container) {
+// The container's tracks in order (IHostAnimationTracks::GetTracks); null when it keeps no
+// tracks. A list it cannot hand out (memory ran out) is its failure.
+HRESULT TracksOf(IUnknown* container, ComPtr<IObjectArray>& list) {
+  list.reset();
   ComPtr<IHostAnimationTracks> tracks = com_query<IHostAnimationTracks>(container);
-  ComPtr<IObjectArray> list;
-  if (tracks) tracks->GetTracks(list.put());
-  return list;
+  if (!tracks) return S_OK;
+  const HRESULT hr = tracks->GetTracks(list.put());
+  if (FAILED(hr)) list.reset();
+  return FAILED(hr) ? hr : S_OK;
 }
 
 LONG IndexOfTrack(IObjectArray* list, IUnknown* track) {
@@ -46,7 +49,9 @@ HRESULT GenericAnimationEnvironment::GetClassID(CLSID* clsid) {
 
 HRESULT GenericAnimationEnvironment::WriteEnvironment(IStream* stream) {
   std::vector<LONG> selection;
-  if (const ComPtr<IObjectArray> tracks = TracksOf(container_)) {
+  ComPtr<IObjectArray> tracks;
+  if (const HRESULT hr = TracksOf(container_, tracks); FAILED(hr)) return hr;
+  if (tracks) {
     for (const ComPtr<IKxAnimationTrack>& track : state_.selection) {
       const LONG index = IndexOfTrack(tracks.get(), track.get());
       if (index >= 0) selection.push_back(index);
@@ -73,7 +78,8 @@ HRESULT GenericAnimationEnvironment::ResolveWaiting(EnvironmentState& state,
                                                     bool& allResolved) const {
   allResolved = state.waiting.empty();
   if (allResolved || !container_) return S_OK;
-  const ComPtr<IObjectArray> tracks = TracksOf(container_);
+  ComPtr<IObjectArray> tracks;
+  if (const HRESULT hr = TracksOf(container_, tracks); FAILED(hr)) return hr;
   LONG count = 0;
   if (tracks && FAILED(tracks->GetCount(&count))) count = 0;
   std::vector<LONG> left;

@@ -136,26 +136,33 @@ HRESULT GenericAnimationTrack::TrackOperation05() {
   return S_OK;
 }
 
-ComPtr<IUnknown> GenericAnimationTrack::Resolve(const TypeInfo& type, IUnknown* container,
-                                                const ObjectReference& reference) const {
-  if (!container || !type.type || reference.kind != kReferenceObjectIndex) return {};
-  Variant object;
-  if (type.type->GetObjectAt(container, reference.index, &object) != S_OK) return {};
-  const VARIANT& v = object.get();
-  if (v.vt != VT_UNKNOWN || !v.punkVal) return {};
-  return IdentityOf(v.punkVal);
+HRESULT GenericAnimationTrack::Resolve(const TypeInfo& type, IUnknown* container,
+                                       const ObjectReference& reference,
+                                       ComPtr<IUnknown>& object) const {
+  object.reset();
+  if (!container || !type.type || reference.kind != kReferenceObjectIndex) return S_FALSE;
+  Variant found;
+  const HRESULT hr = type.type->GetObjectAt(container, reference.index, &found);
+  // Out of range: S_FALSE (cameras) or E_INVALIDARG (layers); anything else failed.
+  if (hr == S_FALSE || hr == E_INVALIDARG) return S_FALSE;
+  if (FAILED(hr)) return hr;
+  const VARIANT& v = found.get();
+  if (v.vt != VT_UNKNOWN || !v.punkVal) return S_FALSE;
+  object = IdentityOf(v.punkVal);
+  return object ? S_OK : S_FALSE;
 }
 
-bool GenericAnimationTrack::AttachReference(TrackState& state, IUnknown* container,
-                                            const ObjectReference& reference) const {
+HRESULT GenericAnimationTrack::AttachReference(TrackState& state, IUnknown* container,
+                                               const ObjectReference& reference) const {
   ComPtr<IUnknown> containerIdentity = IdentityOf(container);
-  if (!containerIdentity) return false;
+  if (!containerIdentity) return S_FALSE;
   AttachedObject entry;
   if (reference.kind == kReferenceContainer) {
     entry.container = true;
   } else {
-    ComPtr<IUnknown> object = Resolve(state.type, container, reference);
-    if (!object) return false;
+    ComPtr<IUnknown> object;
+    const HRESULT hr = Resolve(state.type, container, reference, object);
+    if (hr != S_OK) return hr;
     if (object.get() == containerIdentity.get())
       entry.container = true;
     else
@@ -166,7 +173,7 @@ bool GenericAnimationTrack::AttachReference(TrackState& state, IUnknown* contain
         return entry.container ? other.container : other.object == entry.object;
       });
   if (!held) state.attached.push_back(std::move(entry));
-  return true;
+  return S_OK;
 }
 
 // ---- Container binding --------------------------------------------------------------
@@ -189,14 +196,21 @@ HRESULT GenericAnimationTrack::SetContainer(IUnknown* container) {
     }
     ++it;
   }
+  // A reference that fails to resolve for another reason than naming nothing stays
+  // waiting too, and the first such failure is the answer.
+  HRESULT failure = S_OK;
   try {
     std::vector<ObjectReference> left;
-    for (const ObjectReference& reference : state_.waiting)
-      if (!AttachReference(state_, container, reference)) left.push_back(reference);
+    for (const ObjectReference& reference : state_.waiting) {
+      const HRESULT hr = AttachReference(state_, container, reference);
+      if (hr != S_OK) left.push_back(reference);
+      if (FAILED(hr) && SUCCEEDED(failure)) failure = hr;
+    }
     state_.waiting = std::move(left);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
+  if (FAILED(failure)) return failure;
   return state_.waiting.empty() ? S_OK : S_FALSE;
 }
 

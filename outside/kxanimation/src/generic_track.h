@@ -129,12 +129,14 @@ class GenericAnimationTrack final
 
   // ---- Attached objects (generic_track.cpp) ----
   bool IsContainer(IUnknown* identity) const;
-  // Resolves the reference in container: the object, or empty.
-  ComPtr<IUnknown> Resolve(const TypeInfo& type, IUnknown* container,
-                           const ObjectReference& reference) const;
-  // Attaches a resolved reference to state (once); false when it does not resolve.
-  bool AttachReference(TrackState& state, IUnknown* container,
-                       const ObjectReference& reference) const;
+  // Resolves the reference in container: S_OK and the object, S_FALSE when it names
+  // nothing there, or the failure of the type asked (memory ran out, for one).
+  HRESULT Resolve(const TypeInfo& type, IUnknown* container, const ObjectReference& reference,
+                  ComPtr<IUnknown>& object) const;
+  // Attaches a resolved reference to state (once); S_FALSE when it names nothing in
+  // container, or Resolve's failure.
+  HRESULT AttachReference(TrackState& state, IUnknown* container,
+                          const ObjectReference& reference) const;
 
   // ---- Keyframes (track_keyframes.cpp) ----
   // The time stamp the track holds for the keyframe at index, and the keyframe's own.

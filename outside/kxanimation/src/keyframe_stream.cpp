@@ -76,7 +76,8 @@ PropertyValue FromVariant(const VARIANT& v, LONG valueType) {
   return value;
 }
 
-// The VARIANT SetPropertyValue takes for the value; E_FAIL when an object cannot be made.
+// The VARIANT SetPropertyValue takes for the value; the creation's failure when an object
+// cannot be made.
 HRESULT ToVariant(const PropertyValue& value, Variant& out) {
   VARIANT& v = out.raw();
   switch (value.valueType) {
@@ -93,16 +94,16 @@ HRESULT ToVariant(const PropertyValue& value, Variant& out) {
       v.boolVal = value.flag != 0 ? VARIANT_TRUE : VARIANT_FALSE;
       return S_OK;
     case PropertyTypePoint: {
-      ComPtr<IGeoPoint> point = ObCreate<IGeoPoint>(CLSID_PointGeometry);
-      if (!point) return E_FAIL;
+      ComPtr<IGeoPoint> point;
+      if (const HRESULT hr = ObCreate(CLSID_PointGeometry, point); FAILED(hr)) return hr;
       point->PutCoords(value.numbers[0], value.numbers[1]);
       point->PutZ(value.numbers[2]);
       out = Variant(point.get());
       return S_OK;
     }
     case PropertyTypeEnvelope: {
-      ComPtr<IGeoEnvelope> box = ObCreate<IGeoEnvelope>(CLSID_EnvelopeGeometry);
-      if (!box) return E_FAIL;
+      ComPtr<IGeoEnvelope> box;
+      if (const HRESULT hr = ObCreate(CLSID_EnvelopeGeometry, box); FAILED(hr)) return hr;
       const double* n = value.numbers;
       box->PutCoords(n[0], n[1], n[2], n[3]);
       box->PutZMin(n[4]);
@@ -111,8 +112,8 @@ HRESULT ToVariant(const PropertyValue& value, Variant& out) {
       return S_OK;
     }
     case PropertyTypeColor: {
-      ComPtr<IHostColor> color = ObCreate<IHostColor>(CLSID_RgbColor);
-      if (!color) return E_FAIL;
+      ComPtr<IHostColor> color;
+      if (const HRESULT hr = ObCreate(CLSID_RgbColor, color); FAILED(hr)) return hr;
       color->PutRGB(value.integer);
       out = Variant(color.get());
       return S_OK;
@@ -173,7 +174,7 @@ HRESULT WriteKeyframe(StreamWriter& writer, IKxKeyframe* keyframe, const TypeInf
   if (SUCCEEDED(hr)) hr = keyframe->GetTimeStamp(&time);
   if (FAILED(hr)) return hr;
   writer.Guid(KeyframeClassId(keyframe, type.keyframeClassId));
-  writer.Text(String(name.get()));
+  writer.Text(String(std::u16string_view(name.get() ? name.get() : u"", name.Length())));
   writer.Double(time);
   const LONG count = type.PropertyCount();
   writer.Long(count);
@@ -216,10 +217,13 @@ bool ReadKeyframe(StreamReader& reader, const TypeInfo& type, ComPtr<IKxKeyframe
     if (!ReadValue(reader, type.propertyTypes[std::size_t(i)], values[std::size_t(i)]))
       return false;
 
-  ComPtr<IKxKeyframe> made = ObCreate<IKxKeyframe>(classId);
-  if (!made) return reader.Fail(REGDB_E_CLASSNOTREG);
-  BString text(name.c_str());
-  HRESULT hr = made->SetName(text);
+  ComPtr<IKxKeyframe> made;
+  HRESULT hr = ObCreate(classId, made);
+  if (FAILED(hr)) return reader.Fail(FailureOf(hr, REGDB_E_CLASSNOTREG));
+  BString text;
+  text = name;  // the whole name, NUL characters included
+  if (!text.get()) return reader.Fail(E_OUTOFMEMORY);
+  hr = made->SetName(text);
   if (SUCCEEDED(hr)) hr = made->SetTimeStamp(time);
   for (LONG i = 0; SUCCEEDED(hr) && i < count; ++i) {
     const PropertyValue& value = values[std::size_t(i)];

@@ -34,12 +34,14 @@ HRESULT GenericAnimationTrack::WriteTrack(IStream* stream) {
       continue;
     }
     if (!container) return E_UNEXPECTED;
+    if (!state_.type.type) continue;
+    // Not listed (S_FALSE) or not of the type (E_INVALIDARG): not written. A type that
+    // cannot look (memory ran out) fails the save rather than drop the object.
     LONG index = -1;
-    if (state_.type.type &&
-        state_.type.type->GetObjectIndex(container_, BorrowedObject(entry.object.get()), &index) ==
-            S_OK &&
-        index >= 0)
-      references.push_back({kReferenceObjectIndex, index});
+    const HRESULT hr =
+        state_.type.type->GetObjectIndex(container_, BorrowedObject(entry.object.get()), &index);
+    if (FAILED(hr) && hr != E_INVALIDARG) return hr;
+    if (hr == S_OK && index >= 0) references.push_back({kReferenceObjectIndex, index});
   }
   references.insert(references.end(), state_.waiting.begin(), state_.waiting.end());
 
@@ -132,8 +134,11 @@ HRESULT GenericAnimationTrack::ReadTrack(IStream* stream, TrackState& state) {
     state.waiting = std::move(references);
     return S_OK;
   }
-  for (const ObjectReference& reference : references)
-    if (!AttachReference(state, container_, reference)) return KXANIMATION_E_UNRESOLVED;
+  for (const ObjectReference& reference : references) {
+    const HRESULT hr = AttachReference(state, container_, reference);
+    if (FAILED(hr)) return hr;
+    if (hr == S_FALSE) return KXANIMATION_E_UNRESOLVED;
+  }
   return S_OK;
 }
 

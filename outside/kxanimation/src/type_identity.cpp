@@ -29,20 +29,21 @@ HRESULT DescribeType(IKxAnimationType* type, TypeInfo& info) {
   TypeInfo described;
   described.type = ComPtr<IKxAnimationType>(type);
   HRESULT hr = TypeClassId(type, described.classId);
-  if (FAILED(hr)) return E_FAIL;
+  if (FAILED(hr)) return FailureOf(hr, E_FAIL);
   ComPtr<IUidObject> keyframeClass;
-  if (FAILED(type->GetKeyframeClassId(keyframeClass.put())) ||
-      FAILED(GuidOf(keyframeClass.get(), described.keyframeClassId)))
-    return E_FAIL;
+  hr = type->GetKeyframeClassId(keyframeClass.put());
+  if (SUCCEEDED(hr)) hr = GuidOf(keyframeClass.get(), described.keyframeClassId);
+  if (FAILED(hr)) return FailureOf(hr, E_FAIL);
   LONG count = 0;
-  if (FAILED(type->GetPropertyCount(&count)) || count < 0) return E_FAIL;
+  if (FAILED(hr = type->GetPropertyCount(&count)) || count < 0) return FailureOf(hr, E_FAIL);
   try {
     described.propertyTypes.resize(std::size_t(count));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
   for (LONG i = 0; i < count; ++i)
-    if (FAILED(type->GetPropertyType(i, &described.propertyTypes[i]))) return E_FAIL;
+    if (FAILED(hr = type->GetPropertyType(i, &described.propertyTypes[i])))
+      return FailureOf(hr, E_FAIL);
   info = std::move(described);
   return S_OK;
 }
@@ -66,9 +67,10 @@ GUID KeyframeClassId(IKxKeyframe* keyframe, const GUID& fallback) {
 }
 
 HRESULT CreateType(const GUID& classId, TypeInfo& info) {
-  ComPtr<IKxAnimationType> type = ObCreate<IKxAnimationType>(classId);
-  if (!type) return REGDB_E_CLASSNOTREG;
-  const HRESULT hr = DescribeType(type.get(), info);
+  ComPtr<IKxAnimationType> type;
+  HRESULT hr = ObCreate(classId, type);
+  if (FAILED(hr)) return FailureOf(hr, REGDB_E_CLASSNOTREG);
+  hr = DescribeType(type.get(), info);
   if (FAILED(hr)) return hr;
   // The type must be the class the stream names.
   return info.classId == classId ? S_OK : STG_E_DOCFILECORRUPT;

@@ -13,6 +13,8 @@ namespace {
 
 // The longest text accepted from a stream, in characters (64 MiB of UTF-16).
 constexpr LONG kMaxStreamChars = 32 * 1024 * 1024;
+// Characters read at a time from a stream whose size cannot be told.
+constexpr std::size_t kUnsizedReadChars = 64 * 1024;
 
 void SwapToLittleEndian(std::u16string& text) {
   if constexpr (std::endian::native != std::endian::little)
@@ -99,9 +101,15 @@ HRESULT String::Read(IStream* stream) {
   int64_t remaining = ObStreamRemaining(stream);
   if (remaining >= 0 && int64_t(bytes) > remaining) return STG_E_READFAULT;
   try {
-    std::u16string in(std::size_t(count), u'\0');
-    if (bytes) {
-      hr = obcore::ReadExact(stream, in.data(), bytes);
+    // A stream that cannot tell its size gets the text in steps, so that memory grows with
+    // the characters that actually arrive, not with a count the stream claims.
+    const std::size_t step = remaining >= 0 ? std::size_t(count) : kUnsizedReadChars;
+    std::u16string in;
+    while (in.size() < std::size_t(count)) {
+      const std::size_t have = in.size();
+      const std::size_t more = std::min(std::size_t(count) - have, step);
+      in.resize(have + more);
+      hr = obcore::ReadExact(stream, in.data() + have, ULONG(more * sizeof(char16_t)));
       if (FAILED(hr)) return hr;
     }
     SwapToLittleEndian(in);

@@ -47,8 +47,7 @@ HRESULT OffScreenRenderer::GetBitmap(BYTE** pixels, BITMAPINFO** info) {
   if (GetActiveView(view.put()) != S_OK || !view) return E_FAIL;
 
   const LONG width = surface_->width(), height = surface_->height();
-  const std::size_t rowSize = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
-  const std::size_t imageSize = rowSize * std::size_t(height);
+  const std::size_t imageSize = std::size_t(BitmapRowSize24(width)) * std::size_t(height);
   std::unique_ptr<BITMAPINFO, TaskMemory> header(
       static_cast<BITMAPINFO*>(CoTaskMemAlloc(sizeof(BITMAPINFO))));
   std::unique_ptr<BYTE, TaskMemory> block(static_cast<BYTE*>(CoTaskMemAlloc(imageSize)));
@@ -68,15 +67,7 @@ HRESULT OffScreenRenderer::GetBitmap(BYTE** pixels, BITMAPINFO** info) {
     if (glGetError() != GL_NO_ERROR) return E_FAIL;
   }
 
-  BITMAPINFO& bitmap = *header;
-  bitmap = BITMAPINFO{};
-  bitmap.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bitmap.bmiHeader.biWidth = width;
-  bitmap.bmiHeader.biHeight = height;
-  bitmap.bmiHeader.biPlanes = 1;
-  bitmap.bmiHeader.biBitCount = 24;
-  bitmap.bmiHeader.biCompression = BI_RGB;
-  bitmap.bmiHeader.biSizeImage = DWORD(imageSize);
+  *header = BITMAPINFO{BitmapHeader24(width, height, DWORD(imageSize)), {}};
   *info = header.release();
   *pixels = block.release();
   return S_OK;

@@ -3,6 +3,7 @@
 // caller's current context is put back after every call that uses the pbuffer.
 #pragma once
 
+#include "vantacore/server.h"
 #include "vantacore/headless_context.h"
 
 #include "platform/com_object.h"
@@ -24,7 +25,5 @@ class OffScreenRenderer final : public platform::ComObject<IOffScreenRenderer> {
 
   std::unique_ptr<HeadlessContext> surface_;
 };
-
-// VantaCoreGetClassObject (vantacore/server.h) answers for this class.
 
 }  // namespace vantacore

@@ -52,7 +52,7 @@ HRESULT WritePng(const char* path, const BITMAPINFO* info, const BYTE* pixels) {
     return E_INVALIDARG;
   const std::size_t width = std::size_t(header.biWidth);
   const std::size_t height = std::size_t(header.biHeight < 0 ? -header.biHeight : header.biHeight);
-  const std::size_t rowSize = (width * 3 + 3) & ~std::size_t(3);
+  const std::size_t rowSize = std::size_t(BitmapRowSize24(header.biWidth));
   if (rowSize * height > header.biSizeImage) return E_INVALIDARG;
   std::vector<png_bytep> rows(height);
   for (std::size_t y = 0; y < height; ++y) {

@@ -3,6 +3,7 @@
 #include "vantacore/render_frame.h"
 
 #include "gl.h"
+#include "extent_box_draw.h"
 #include "gl_resources.h"
 #include "layer_draw.h"
 
@@ -45,6 +46,7 @@ struct Frame {
   FrameStats& stats;
   ContextResources& resources;
   IGeoEnvelope* box;
+  const BoundingBox& world;
   WKSPointZ origin;
   Matrix4 base;
 
@@ -55,6 +57,7 @@ struct Frame {
     stats.cameraSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     DrawLayers(scene, base, options, resources, stats);
+    if (scene.extentBox) DrawExtentBox(world, origin, scene.background);
   }
 };
 
@@ -68,7 +71,7 @@ HRESULT DrawEyes(ICamera* camera, const DrawScene& scene, const RenderOptions& o
   // Vertices are drawn relative to the centre of the scene's plan.
   const WKSPointZ origin{world->Centre().X, world->Centre().Y, 0};
   camera->SetLocalOrigin(origin.X, origin.Y, origin.Z);
-  Frame frame{camera, scene, options, counts, resources, box.get(), origin,
+  Frame frame{camera, scene, options, counts, resources, box.get(), *world, origin,
               Matrix4::Translation(-1.0 * origin) *
                   Matrix4::Scaling(1, 1, scene.verticalExaggeration)};
 

@@ -6,6 +6,7 @@
 #include <cpl_error.h>
 #include <gdal_utils.h>
 
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -25,6 +26,18 @@ QuietGdal::QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
 QuietGdal::~QuietGdal() {
   CPLPopErrorHandler();
   CPLErrorReset();
+}
+
+ScopedGdalOption::ScopedGdalOption(const char* name, const char* value) : name_(name) {
+  if (const char* previous = CPLGetThreadLocalConfigOption(name, nullptr)) {
+    previous_ = previous;
+    hadPrevious_ = true;
+  }
+  CPLSetThreadLocalConfigOption(name, value);
+}
+
+ScopedGdalOption::~ScopedGdalOption() {
+  CPLSetThreadLocalConfigOption(name_.c_str(), hadPrevious_ ? previous_.c_str() : nullptr);
 }
 
 Dataset OpenData(const char* path, unsigned kind, HRESULT* result) {
@@ -112,5 +125,23 @@ HRESULT SceneRaster::Open(const char* path, const std::string& sceneWkt, const c
   return result;
 }
 
+
+HRESULT LayerTransformation(OGRLayerH layer, const std::string& sceneWkt, Transformation* out) {
+  OGRSpatialReferenceH own = OGR_L_GetSpatialRef(layer);
+  if (sceneWkt.empty() || !own) return S_OK;
+  Reference source(OSRClone(own)), target = ReadReference(sceneWkt.c_str());
+  if (!source || !target) return VISTARO_E_PROJECTION;
+  OSRSetAxisMappingStrategy(source.get(), OAMS_TRADITIONAL_GIS_ORDER);
+  if (OSRIsSame(source.get(), target.get())) return S_OK;
+  out->reset(OCTNewCoordinateTransformation(source.get(), target.get()));
+  return *out ? S_OK : VISTARO_E_PROJECTION;
+}
+
+bool SkippedGpxLayer(GDALDatasetH dataset, OGRLayerH layer) {
+  GDALDriverH driver = GDALGetDatasetDriver(dataset);
+  if (!driver || std::strcmp(GDALGetDriverShortName(driver), "GPX") != 0) return false;
+  const char* name = OGR_L_GetName(layer);
+  return name && (std::strcmp(name, "track_points") == 0 || std::strcmp(name, "route_points") == 0);
+}
 
 }  // namespace vistaro

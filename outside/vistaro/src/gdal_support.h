@@ -25,6 +25,21 @@ class QuietGdal {
   QuietGdal& operator=(const QuietGdal&) = delete;
 };
 
+// A configuration option of GDAL set for the calling thread while the object lives; the
+// thread's previous setting comes back afterwards.
+class ScopedGdalOption {
+ public:
+  ScopedGdalOption(const char* name, const char* value);
+  ~ScopedGdalOption();
+  ScopedGdalOption(const ScopedGdalOption&) = delete;
+  ScopedGdalOption& operator=(const ScopedGdalOption&) = delete;
+
+ private:
+  std::string name_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
 // Frees a GDAL or OGR handle (an opaque pointer) with the library's own function.
 template <auto Free>
 struct HandleFree {
@@ -67,5 +82,13 @@ class SceneRaster {
   Dataset source_;
   Dataset warped_;  // reads from source_, so it goes first
 };
+
+// The transformation from a vector layer's reference to the scene's (WKT); empty, with
+// S_OK, when none is needed (no scene reference, none of the layer's own, or the same).
+// VISTARO_E_PROJECTION when it cannot be set up.
+HRESULT LayerTransformation(OGRLayerH layer, const std::string& sceneWkt, Transformation* out);
+
+// A GPX file repeats its tracks' and routes' vertices as point layers; readers skip those.
+bool SkippedGpxLayer(GDALDatasetH dataset, OGRLayerH layer);
 
 }  // namespace vistaro

@@ -132,4 +132,15 @@ LONG RedrawCount(IHostViewer* viewer) {
   return total;
 }
 
+HRESULT SetViewerWindowSize(IHostViewer* viewer, LONG width, LONG height) {
+  ComPtr<Viewer> own = Viewer::From(viewer);
+  if (!own || !own->Window()) return E_INVALIDARG;
+  return SetClientWindowSize(own->Window(), width, height) ? S_OK : E_FAIL;
+}
+
+HWND ViewerWindow(IHostViewer* viewer) {
+  ComPtr<Viewer> own = Viewer::From(viewer);
+  return own ? own->Window() : nullptr;
+}
+
 }  // namespace vistaro

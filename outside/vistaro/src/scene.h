@@ -51,7 +51,9 @@ class Scene final : public ComObject<IHostScene, IHostSceneViewers, IHostDocumen
 
   // IHostViewerWindows (scene_windows.cpp). The active viewer is the one the viewer
   // core's off-screen renderer draws; SetActiveViewer takes a viewer of this scene (null:
-  // none; others E_INVALIDARG). GetViewerWindow: E_NOTIMPL (the host draws off screen).
+  // none; others E_INVALIDARG). GetViewerWindow gives the 32-bit form of the viewer's
+  // window handle (HwndToLong; GetClientRect answers its size): E_INVALIDARG for a viewer
+  // not of this scene, E_FAIL for one without a window; *window is 0 on failure.
   HRESULT GetActiveViewer(IHostViewer** viewer) override;
   HRESULT GetViewerWindow(IHostViewer* viewer, LONG* window) override;
   HRESULT SetActiveViewer(IHostViewer* viewer) override;

@@ -47,7 +47,7 @@ class SceneGraph final : public ComObject<IHostSceneGraph, IHostSceneDisplay, IS
   HRESULT GetLayerVisible(IUnknown* layer, VARIANT_BOOL* visible) override;
   HRESULT GetLayerDirty(IUnknown* layer, VARIANT_BOOL* dirty) override;
 
-  // IHostSceneDisplay
+  // IHostSceneDisplay: TRUE draws the extent box (vantacore::DrawScene::extentBox).
   HRESULT SetDisplayFlag(VARIANT_BOOL flag) override;
   HRESULT GetDisplayFlag(VARIANT_BOOL* flag) override;
 

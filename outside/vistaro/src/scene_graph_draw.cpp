@@ -71,6 +71,7 @@ HRESULT SceneGraph::FillDrawScene(vantacore::DrawScene* frame) const {
   if (sun_ && SUCCEEDED(sun_->QueryComponents(&x, &y, &z))) frame->sun = {x, y, z};
   frame->sunContrast = sunContrast_;
   frame->verticalExaggeration = verticalExaggeration_;
+  frame->extentBox = displayFlag_;
   Collect(*root_, vantacore::Matrix4{}, 1.0, frame);
   return S_OK;
 }

@@ -1,5 +1,5 @@
 // The scene as the application's window set: its active viewer, which it names to the
-// viewer core as the view to draw off screen.
+// viewer core as the view to draw off screen, and its viewers' windows.
 #include "scene.h"
 
 #include "viewer.h"
@@ -36,10 +36,17 @@ HRESULT Scene::GetActiveViewer(IHostViewer** viewer) {
   return *viewer ? S_OK : S_FALSE;
 }
 
-HRESULT Scene::GetViewerWindow(IHostViewer*, LONG* window) {
+HRESULT Scene::GetViewerWindow(IHostViewer* viewer, LONG* window) {
   if (!window) return E_POINTER;
   *window = 0;
-  return E_NOTIMPL;
+  bool ours = false;
+  for (const ComPtr<IHostViewer>& known : viewers_->Viewers())
+    ours = ours || com_same_object(known.get(), viewer);
+  ComPtr<Viewer> own = ours ? Viewer::From(viewer) : ComPtr<Viewer>();
+  if (!own) return E_INVALIDARG;
+  if (!own->Window()) return E_FAIL;
+  *window = HwndToLong(own->Window());
+  return S_OK;
 }
 
 HRESULT Scene::SetActiveViewer(IHostViewer* viewer) {

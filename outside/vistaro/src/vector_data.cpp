@@ -5,7 +5,6 @@
 #include "polygon_tessellation.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace vistaro {
@@ -136,18 +135,6 @@ class VectorMeshes {
   std::size_t vertices_ = 0;
 };
 
-// The transformation from the layer's reference to the scene's; empty when none is needed.
-HRESULT LayerTransformation(OGRLayerH layer, const std::string& sceneWkt, Transformation* out) {
-  OGRSpatialReferenceH own = OGR_L_GetSpatialRef(layer);
-  if (sceneWkt.empty() || !own) return S_OK;
-  Reference source(OSRClone(own)), target = ReadReference(sceneWkt.c_str());
-  if (!source || !target) return VISTARO_E_PROJECTION;
-  OSRSetAxisMappingStrategy(source.get(), OAMS_TRADITIONAL_GIS_ORDER);
-  if (OSRIsSame(source.get(), target.get())) return S_OK;
-  out->reset(OCTNewCoordinateTransformation(source.get(), target.get()));
-  return *out ? S_OK : VISTARO_E_PROJECTION;
-}
-
 }  // namespace
 
 HRESULT ReadVectorFile(const char* path, const std::string& sceneWkt, const VectorOptions& options,
@@ -158,18 +145,11 @@ HRESULT ReadVectorFile(const char* path, const std::string& sceneWkt, const Vect
   QuietGdal quiet;
   const int layers = GDALDatasetGetLayerCount(dataset.get());
   if (layers < 1) return VISTARO_E_WRONG_KIND;
-  GDALDriverH driver = GDALGetDatasetDriver(dataset.get());
-  const bool gpx = driver && std::strcmp(GDALGetDriverShortName(driver), "GPX") == 0;
   try {
     VectorMeshes meshes(options);
     for (int l = 0; l < layers; ++l) {
       OGRLayerH layer = GDALDatasetGetLayer(dataset.get(), l);
-      if (!layer) continue;
-      // A GPX file repeats its tracks' and routes' vertices as point layers.
-      const char* layerName = OGR_L_GetName(layer);
-      if (gpx && layerName &&
-          (std::strcmp(layerName, "track_points") == 0 || std::strcmp(layerName, "route_points") == 0))
-        continue;
+      if (!layer || SkippedGpxLayer(dataset.get(), layer)) continue;
       Transformation transform;
       if (FAILED(result = LayerTransformation(layer, sceneWkt, &transform))) return result;
       OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);

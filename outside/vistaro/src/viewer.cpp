@@ -6,6 +6,10 @@
 
 namespace vistaro {
 
+Viewer::~Viewer() {
+  if (window_) DestroyClientWindow(window_);
+}
+
 HRESULT Viewer::GetCaption(BSTR* caption) { return GetTextProperty(caption_, caption); }
 
 HRESULT Viewer::SetCaption(BSTR caption) { return SetTextProperty(caption_, caption); }
@@ -33,7 +37,11 @@ HRESULT NewViewer(const OLECHAR* caption, IHostViewer** viewer) {
   *viewer = nullptr;
   ComPtr<ICamera> camera = ObCreate<ICamera>(CLSID_Camera);
   if (!camera) return E_FAIL;
-  return HandOut<IHostViewer>(MakeObject<Viewer>(caption, std::move(camera)), viewer);
+  const HWND window = CreateClientWindow(Viewer::kDefaultWindowWidth, Viewer::kDefaultWindowHeight);
+  if (!window) return E_FAIL;
+  ComPtr<Viewer> made = MakeObject<Viewer>(caption, std::move(camera), window);
+  if (!made) DestroyClientWindow(window);
+  return HandOut<IHostViewer>(made, viewer);
 }
 
 }  // namespace vistaro

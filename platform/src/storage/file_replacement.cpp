@@ -80,6 +80,9 @@ HRESULT FileReplacement::Begin(const std::string& target) {
 }
 
 HRESULT FileReplacement::Finish(bool mayReplace) {
+  // Everything that may fail for want of memory comes before the rename: once the file is
+  // replaced, the commit has happened and must say so.
+  const std::string folder = FolderOf(target_);
   if (::fsync(fd_.Get()) != 0) return StorageErrorFromErrno(errno, FileAction::kWrite);
   if (!fd_.Close()) return StorageErrorFromErrno(errno, FileAction::kWrite);
   int renamed = mayReplace ? ::rename(temporary_.c_str(), target_.c_str())
@@ -95,7 +98,7 @@ HRESULT FileReplacement::Finish(bool mayReplace) {
     return errno == EEXIST ? STG_E_FILEALREADYEXISTS
                            : StorageErrorFromErrno(errno, FileAction::kWrite);
   temporary_.clear();
-  SyncFolder(FolderOf(target_));
+  SyncFolder(folder);
   return S_OK;
 }
 

@@ -205,8 +205,9 @@ class KeyframeBase : public Unknown,
   HRESULT GetAnimationType(IAnimationType** type) override {
     if (!type) return E_POINTER;
     *type = nullptr;
-    ComPtr<IAnimationType> made = ObCreate<IAnimationType>(Derived::TypeClassId());
-    if (!made) return E_FAIL;
+    ComPtr<IAnimationType> made;
+    const HRESULT hr = ObCreate(Derived::TypeClassId(), made);
+    if (FAILED(hr)) return hr == E_OUTOFMEMORY ? hr : E_FAIL;
     *type = made.detach();
     return S_OK;
   }

@@ -23,9 +23,10 @@ HRESULT KeyframeState::GetName(BSTR* name) const {
   return *name ? S_OK : E_OUTOFMEMORY;
 }
 
+// The whole BSTR, by its length: a name may hold NUL characters.
 HRESULT KeyframeState::SetName(BSTR name) {
   return GuardCall([&] {
-    name_ = String(name);
+    name_ = String(std::u16string_view(name ? name : u"", SysStringLen(name)));
     return S_OK;
   });
 }

@@ -8,6 +8,7 @@
 #include "stratix/host/geometry.h"
 #include "obcore/obcore.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace stratix::keyframe_values {
@@ -22,7 +23,9 @@ LONG InterpolateTruncated(LONG a0, LONG a1, double f);
 // Thrown from a constructor when it cannot be made: the class factory reports the failure.
 template <class I>
 ComPtr<I> MakeOwned(REFCLSID clsid) {
-  ComPtr<I> made = ObCreate<I>(clsid);
+  ComPtr<I> made;
+  const HRESULT hr = ObCreate(clsid, made);
+  if (hr == E_OUTOFMEMORY) throw std::bad_alloc();  // the factory reports E_OUTOFMEMORY
   if (!made) throw std::runtime_error("a keyframe value object cannot be created");
   return made;
 }

@@ -24,7 +24,8 @@ constexpr LONG kWhite = 0xFFFFFF;
 // whole degree value must not truncate 45 to 44 (44.99999999999999).
 constexpr double kWholeDegreeTolerance = 1e-9;
 
-// The vector's angle in degrees, truncated toward zero.
+// The vector's angle in degrees, truncated toward zero. An azimuth just short of a full
+// turn that snaps to 360 is 0: azimuths lie in [0, 360).
 HRESULT AngleDegrees(IGeoVector3D* vector, LONG property, LONG* value) {
   double radians = 0.0;
   const HRESULT hr = property == kSunAzimuth ? vector->GetAzimuth(&radians)
@@ -34,6 +35,7 @@ HRESULT AngleDegrees(IGeoVector3D* vector, LONG property, LONG* value) {
   const double whole = std::round(degrees);
   *value = keyframe_values::TruncateToLong(
       std::fabs(degrees - whole) < kWholeDegreeTolerance ? whole : degrees);
+  if (property == kSunAzimuth && *value == 360) *value = 0;
   return S_OK;
 }
 

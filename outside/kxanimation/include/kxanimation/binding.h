@@ -17,7 +17,8 @@ PLATFORM_INTERFACE(IKxAnimationContainerBinding, IUnknown, "3892EF23-8195-418A-B
   // null to clear. A track then holds an attached object that is this container by
   // identity only, and both objects resolve the references a Load left waiting: S_OK when
   // none is left waiting, S_FALSE when some name nothing in this container (they stay
-  // waiting and are saved again as they were).
+  // waiting and are saved again as they were); a failure (E_OUTOFMEMORY, E_FAIL) when the
+  // container could not be asked (those references stay waiting as well).
   virtual HRESULT SetContainer(IUnknown* container) = 0;
   // The container (one reference), or S_FALSE and null when there is none.
   virtual HRESULT GetContainer(IUnknown** container) = 0;

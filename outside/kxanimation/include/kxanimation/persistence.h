@@ -59,6 +59,9 @@
 //                           a NaN or decreasing time stamp, a value type other than the
 //                           property's, an unknown reference kind, a setting out of range
 //   REGDB_E_CLASSNOTREG     the type or a keyframe class cannot be created
+//   E_OUTOFMEMORY           memory ran out (also while making the type, a keyframe or a
+//                           value object); E_FAIL: the type or the container could not
+//                           be asked
 //   KXANIMATION_E_UNRESOLVED  with a container: a reference names nothing in it
 //                           (without a container references wait, see binding.h)
 #pragma once

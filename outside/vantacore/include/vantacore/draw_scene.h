@@ -53,6 +53,9 @@ struct DrawScene {
   // 100 leaves the sides turned away from the sun black.
   int sunContrast = 50;
   double verticalExaggeration = 1.0;  // z scale of the whole scene about z = 0
+  // The box of everything drawn (WorldBounds) outlined by its twelve edges, one pixel wide,
+  // in the background's complementary colour, unlit and depth-tested.
+  bool extentBox = false;
   std::vector<DrawLayer> layers;      // the layers to draw (hidden layers left out)
 
   // What is drawn, in world units with the vertical exaggeration applied: the box the

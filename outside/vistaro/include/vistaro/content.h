@@ -108,6 +108,19 @@ VISTARO_API HRESULT AddVectorLayer(IHostScene* scene, IHostLayer* parent, const 
 // The faces of a Wavefront OBJ file, with the diffuse colours of its materials.
 VISTARO_API HRESULT AddMeshLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                                  const char* path, const MeshOptions& options, IHostLayer** layer);
+// The first line of a vector file as a path (a GPX file's first track or route, or the first
+// line feature of any file OGR reads; a multi-line gives its first part), transformed into
+// the scene's reference like a vector layer, as a new PolylineGeometry answering
+// IGeoPointCollection; z from the file, 0 where it has none. Nothing is added to the scene.
+// VISTARO_E_WRONG_KIND when the file holds no line of two or more vertices; E_INVALIDARG for
+// a scene that is not the host's; E_POINTER for a null out-argument.
+VISTARO_API HRESULT ReadVectorPath(IHostScene* scene, const char* path,
+                                   IGeoPointCollection** points);
+// The ground height at (x, y) of a terrain layer (layer units, before the transforms above
+// it): the grid's posts blended bilinearly. S_FALSE and NaN where the point lies outside
+// the grid or next to a post without data; E_INVALIDARG for a layer that holds no terrain;
+// E_POINTER for a null out-argument.
+VISTARO_API HRESULT TerrainHeightAt(IHostLayer* layer, double x, double y, double* z);
 // A solid box with the given bounds and colour.
 VISTARO_API HRESULT AddBoxLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                                 const BoundingBox& box, Rgb color, IHostLayer** layer);

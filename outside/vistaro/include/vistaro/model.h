@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/com.h"
+#include "platform/gdi.h"
 #include "stratix/host/bounding_box.h"
 #include "stratix/host/scene.h"
 #include "vistaro/interfaces.h"
@@ -89,6 +90,13 @@ VISTARO_API HRESULT AddViewer(IHostScene* scene, const OLECHAR* caption, IHostVi
 
 // How many redraws the viewer was asked for; -1 when it is not a host viewer.
 VISTARO_API LONG RedrawCount(IHostViewer* viewer);
+
+// A viewer's window (platform/gdi.h): made with the viewer, 640 x 480, destroyed with it;
+// the scene's IHostViewerWindows::GetViewerWindow hands out its handle. The size is kept as
+// given (a window may report any size). E_INVALIDARG for a viewer that is not the host's.
+VISTARO_API HRESULT SetViewerWindowSize(IHostViewer* viewer, LONG width, LONG height);
+// The viewer's window handle; null for a viewer that is not the host's.
+VISTARO_API HWND ViewerWindow(IHostViewer* viewer);
 
 // Builds a scene step by step. Each step returns the new object, empty on failure.
 class SceneBuilder {

@@ -120,7 +120,9 @@ PLATFORM_INTERFACE(IHostSceneGraph, IUnknown, "E0DB5D80-67C9-471E-9C5C-A786222AE
   virtual HRESULT GetLayerDirty(IUnknown* layer, VARIANT_BOOL* dirty) = 0;
 };
 
-// A display flag of the scene graph (on the scene graph).
+// A display flag of the scene graph (on the scene graph): TRUE outlines the scene's extent,
+// the box of everything drawn, with its twelve edges (FALSE at creation). The library only
+// passes it through (IKxAnimationUtilsImplPriv::Get/SetSceneDisplayFlag).
 PLATFORM_INTERFACE(IHostSceneDisplay, IUnknown, "3A4DD715-5919-4D4B-ADEB-B37EB3F4DEE4") {
   virtual HRESULT SetDisplayFlag(VARIANT_BOOL flag) = 0;
   virtual HRESULT GetDisplayFlag(VARIANT_BOOL* flag) = 0;

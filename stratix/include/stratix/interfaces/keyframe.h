@@ -64,7 +64,7 @@ PLATFORM_INTERFACE(IKeyframe, IUnknown, "A39CAF3E-BF92-4206-BFDA-648534CE4052") 
   virtual HRESULT SetTimeStamp(double time) = 0;                            // 21
   virtual HRESULT GetTimeStamp(double* time) = 0;                           // 22
   // The calling thread's singleton of the keyframe's animation type; E_FAIL when it
-  // cannot be had.
+  // cannot be had, E_OUTOFMEMORY when memory ran out.
   virtual HRESULT GetAnimationType(IAnimationType** type) = 0;              // 23
   // Writes every active property into the object.
   virtual HRESULT ApplyToObject(IHostScene* scene, VARIANT object) = 0;      // 24

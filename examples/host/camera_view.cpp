@@ -1,5 +1,6 @@
 // Loads the library as a host does, creates a Camera through its class factory, frames a
-// scene box and prints the resulting view.
+// scene box and prints the resulting view. The library is opened by its SONAME, found
+// where the loader finds the framework; STRATIX_LIBRARY names another file instead.
 #include "obcore/obcore.h"
 #include "stratix/interfaces/camera.h"
 #include "stratix/interfaces/classes.h"
@@ -86,7 +87,7 @@ int run(const Library& lib) {
 
 int main() {
   const char* path = std::getenv("STRATIX_LIBRARY");
-  Library lib(path ? path : STRATIX_LIBRARY_PATH);
+  Library lib(path && *path ? path : STRATIX_LIBRARY_NAME);
   if (!lib) return std::fprintf(stderr, "cannot load the library: %s\n", dlerror()), 1;
   int rc = run(lib);
   auto canUnload = lib.symbol<CanUnloadNowFn>("DllCanUnloadNow");
