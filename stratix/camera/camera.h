@@ -295,6 +295,8 @@ class Camera final : public Unknown,
   LONG viewportY_ = 0;
   LONG viewportWidth_ = 1;
   LONG viewportHeight_ = 1;
+  // ViewportHeightRatio of the viewport, kept with it for the vertical field angle.
+  double viewportHeightRatio_ = camera_math::ViewportHeightRatio(1, 1);
   float red_ = 0.1f;
   float green_ = 0.2f;
   float blue_ = 0.4f;

@@ -73,7 +73,7 @@ void Camera::FrameTarget(double r) {
   viewFieldAngle_ = camera_math::kDefaultViewFieldAngle;
   rollAngle_ = 0;
   verticalFieldAngle_ = camera_math::VerticalFieldAngleFromHalf(
-      camera_math::kDefaultHalfFieldAngle, viewportWidth_, viewportHeight_);
+      camera_math::kDefaultHalfFieldAngle, viewportHeightRatio_);
   const double d = camera_math::FramingDistance(r, viewFieldAngle_);
   PlaceObserverAt(polar_math::OffsetFromPolar(kDefaultAzimuth, kDefaultInclination, d));
   Self()->Recalculate();

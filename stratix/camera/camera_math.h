@@ -24,15 +24,26 @@ inline constexpr double kMaxInclination = 89.9;
 // negative angle. A half-angle past pi/2 makes the tangent negative and the result about
 // -180: with the inexact factor that is every view field angle above 179.99998 degrees,
 // 180 included.
-inline double VerticalFieldAngleFromHalf(double halfAngle, LONG width, LONG height) {
+// The formula splits into the viewport's part, H / sqrt(W^2 + H^2), which the camera keeps
+// while the viewport stays, and the angle's part: the split computes the same doubles.
+inline double ViewportHeightRatio(LONG width, LONG height) {
   const double w = width;
   const double h = height;
-  return std::atan(h / std::sqrt(w * w + h * h) * std::tan(halfAngle)) * kDegreesPerHalfRadianInexact;
+  return h / std::sqrt(w * w + h * h);
+}
+inline double VerticalFieldAngleFromHalf(double halfAngle, double heightRatio) {
+  return std::atan(heightRatio * std::tan(halfAngle)) * kDegreesPerHalfRadianInexact;
+}
+inline double VerticalFieldAngleFromHalf(double halfAngle, LONG width, LONG height) {
+  return VerticalFieldAngleFromHalf(halfAngle, ViewportHeightRatio(width, height));
 }
 
 // The vertical field angle for a view field angle in degrees.
+inline double VerticalFieldAngle(double viewFieldAngle, double heightRatio) {
+  return VerticalFieldAngleFromHalf(viewFieldAngle * kHalfDegreeRadiansInexact, heightRatio);
+}
 inline double VerticalFieldAngle(double viewFieldAngle, LONG width, LONG height) {
-  return VerticalFieldAngleFromHalf(viewFieldAngle * kHalfDegreeRadiansInexact, width, height);
+  return VerticalFieldAngle(viewFieldAngle, ViewportHeightRatio(width, height));
 }
 
 // The focal length in pixels of the pick rays: half the viewport diagonal over the tangent
@@ -86,9 +97,11 @@ inline WKSPointZ LevelUpVector(const WKSPointZ& d) {
 }
 
 // v rotated by theta radians about the unit axis n (right-handed).
+// The sine and cosine come from one sincos: glibc's gives the same two doubles as sin and
+// cos, with one argument reduction.
 inline WKSPointZ RotateAbout(const WKSPointZ& n, double theta, const WKSPointZ& v) {
-  const double s = std::sin(theta);
-  const double c = std::cos(theta);
+  double s = 0, c = 0;
+  ::sincos(theta, &s, &c);
   const double t = 1 - c;
   return {
       (t * n.X * n.X + c) * v.X + (t * n.X * n.Y - s * n.Z) * v.Y + (t * n.X * n.Z + s * n.Y) * v.Z,

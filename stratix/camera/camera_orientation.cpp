@@ -39,8 +39,8 @@ HRESULT Camera::SetInclination(double degrees) {
                   degrees);
   if (degrees < -kMaxInclination) degrees = -kMaxInclination;
   if (degrees > kMaxInclination) degrees = kMaxInclination;
-  double azimuth = 0;
-  Self()->GetAzimuth(&azimuth);
+  // GetAzimuth's answer, read without the call.
+  const double azimuth = polar_math::AzimuthOf(viewOffset_);
   PlaceObserverAt(polar_math::OffsetFromPolar(azimuth, degrees, viewingDistance_));
   return S_OK;
 }

@@ -34,7 +34,7 @@ bool UsableOrigin(const WKSPointZ* origin) {
 
 void Camera::RecomputeVerticalFieldAngle() {
   verticalFieldAngle_ =
-      camera_math::VerticalFieldAngle(viewFieldAngle_, viewportWidth_, viewportHeight_);
+      camera_math::VerticalFieldAngle(viewFieldAngle_, viewportHeightRatio_);
 }
 
 HRESULT Camera::SetViewFieldAngle(double degrees) {
@@ -55,6 +55,7 @@ HRESULT Camera::SetViewport(LONG x, LONG y, LONG width, LONG height) {
   viewportWidth_ = width;
   viewportHeight_ = height == 0 ? 1 : height;
   aspectRatio_ = static_cast<double>(viewportWidth_) / static_cast<double>(viewportHeight_);
+  viewportHeightRatio_ = camera_math::ViewportHeightRatio(viewportWidth_, viewportHeight_);
   RecomputeVerticalFieldAngle();
   UpdateOrthoScale();
   return S_OK;
