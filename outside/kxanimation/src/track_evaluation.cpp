@@ -4,12 +4,15 @@
 #include "object_variant.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace kxanimation {
 
 namespace {
-// Cache lines fetched ahead of each keyframe object of a segment.
-constexpr int kPrefetchLines = 4;
+// Bytes fetched ahead of each keyframe object of a segment, from the start of its first
+// cache line: the whole of the library's keyframes (a camera keyframe's 368 bytes, whose
+// stored view lies past its first 256).
+constexpr std::size_t kPrefetchBytes = 384;
 }  // namespace
 
 template <class F>
@@ -56,11 +59,14 @@ HRESULT GenericAnimationTrack::EvaluateObject(IUnknown* container, IUnknown* obj
   const std::size_t before = at > 0 && next != at ? at - 1 : at;
   const std::size_t after = next + 1 < count && next != at ? next + 1 : next;
   // Over many keyframes the four objects are far from the cache: all four are fetched at
-  // once (the first lines of each, where an object keeps its state), rather than one after
-  // the other as the first property's interpolation reaches them.
+  // once (every line of each, the stored values included), rather than one after the other
+  // as the first property's interpolation reaches them. A prefetch never faults, past the
+  // end of a smaller object neither.
   for (const std::size_t i : {at, next, before, after}) {
-    const char* object = reinterpret_cast<const char*>(state_.keyframes[i].identity);
-    for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(object + 64 * line);
+    const std::uintptr_t object = reinterpret_cast<std::uintptr_t>(state_.keyframes[i].identity);
+    const std::uintptr_t end = object + kPrefetchBytes;
+    for (std::uintptr_t line = object & ~std::uintptr_t(63); line < end; line += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(line));
   }
 
   IKxKeyframe* keyframe = state_.keyframes[at].keyframe.get();
