@@ -103,6 +103,15 @@ Read ReadHive(const std::string& text) {
   return read;
 }
 
+// The hive text without its "generation N" line: every write counts the generation up, so
+// two rewrites of the same keys differ in that line alone.
+std::string WithoutGeneration(const std::string& file) {
+  const std::size_t at = file.find("\ngeneration ");
+  if (at == std::string::npos) return file;
+  const std::size_t end = file.find('\n', at + 1);
+  return file.substr(0, at) + (end == std::string::npos ? "" : file.substr(end));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -125,6 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(second.walk.result == ERROR_SUCCESS);
   FUZZ_CHECK(second.walk.listing == first.walk.listing);
   FUZZ_CHECK(second.written);
-  FUZZ_CHECK(second.file == first.file);
+  FUZZ_CHECK(WithoutGeneration(second.file) == WithoutGeneration(first.file));
   return 0;
 }

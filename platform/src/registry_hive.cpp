@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -279,17 +280,17 @@ LONG Hive::Flush(const std::string& directory, const DirectoryLock& lock) {
 void Hive::RemoveStaleTempFiles(const std::string& directory) const {
   // A live writer holds the directory lock while its temp file exists, and so does the
   // caller: a temp file whose writer is gone was left by a writer killed before its rename.
-  DIR* dir = ::opendir(directory.c_str());
+  // Closed however the scan ends (the names below may run out of memory).
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), &::closedir);
   if (!dir) return;
   const std::string prefix = TempPrefix(fileName_);
   std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(prefix)) continue;
     const pid_t owner = TempOwner(name.substr(prefix.size()));
     if (owner > 0 && (owner == getpid() || ProcessGone(owner))) stale.emplace_back(name);
   }
-  ::closedir(dir);
   for (const std::string& name : stale) ::unlink((directory + "/" + name).c_str());
 }
 

@@ -89,17 +89,20 @@ TEST_F(Killed, RegistryWritersLoseNothingWritten) {
     EXPECT_GE(step, previous);
     previous = step;
     if (step == 0) continue;
-    // Step k is written before its Check and its Blob: each is step k's, or step k-1's when
-    // the kill came between (and not there yet when that was inside the first step).
     std::u16string check, blob;
-    if (GetText(kKillKey, u"Check", check) == ERROR_SUCCESS)
-      EXPECT_TRUE(check == KillNumber(7 * step) || check == KillNumber(7 * (step - 1)));
-    else
-      EXPECT_EQ(step, 1u) << "no Check";
-    if (GetText(kKillKey, u"Blob", blob) == ERROR_SUCCESS)
-      EXPECT_TRUE(blob == KillBlob(step) || blob == KillBlob(step - 1));
-    else
-      EXPECT_EQ(step, 1u) << "no Blob";
+    // Step k is written before its Check and Blob: they are k's, or k-1's when the kill came
+    // between, which for the first step is none yet (a slow writer, under a sanitizer, is
+    // often killed there).
+    const LONG checkRead = GetText(kKillKey, u"Check", check);
+    const LONG blobRead = GetText(kKillKey, u"Blob", blob);
+    if (step == 1 && (checkRead != ERROR_SUCCESS || blobRead != ERROR_SUCCESS)) {
+      EXPECT_TRUE(blobRead != ERROR_SUCCESS) << "the first Blob written before its Check";
+      continue;
+    }
+    ASSERT_EQ(checkRead, ERROR_SUCCESS);
+    EXPECT_TRUE(check == KillNumber(7 * step) || check == KillNumber(7 * (step - 1)));
+    ASSERT_EQ(blobRead, ERROR_SUCCESS);
+    EXPECT_TRUE(blob == KillBlob(step) || blob == KillBlob(step - 1));
   }
   EXPECT_GT(previous, 0u) << "no write finished before any kill";
   // The next write removes the temporary files the killed writers left.

@@ -6,8 +6,7 @@
 #include "vantacore/server.h"
 #include "vistaro/host_classes.h"
 
-#include <ranges>
-#include <span>
+#include <iterator>
 
 // The library's own entry points (libstratix.so).
 extern "C" HRESULT zephraDllRegisterServer();
@@ -47,7 +46,8 @@ HRESULT RegisterComponents(ComponentReport report) {
 
 HRESULT UnregisterComponents(ComponentReport report) {
   return EveryComponent([&] {
-    for (const Component& component : std::span(kComponents) | std::views::reverse) {
+    for (auto it = std::rbegin(kComponents); it != std::rend(kComponents); ++it) {
+      const Component& component = *it;
       const HRESULT hr = component.unregisterServer();
       if (report) report(component, hr);
       if (FAILED(hr)) return hr;

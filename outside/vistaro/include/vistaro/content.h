@@ -116,6 +116,11 @@ VISTARO_API HRESULT AddMeshLayer(IHostScene* scene, IHostLayer* parent, const OL
 // a scene that is not the host's; E_POINTER for a null out-argument.
 VISTARO_API HRESULT ReadVectorPath(IHostScene* scene, const char* path,
                                    IGeoPointCollection** points);
+// The ground height at (x, y) of a terrain layer (layer units, before the transforms above
+// it): the grid's posts blended bilinearly. S_FALSE and NaN where the point lies outside
+// the grid or next to a post without data; E_INVALIDARG for a layer that holds no terrain;
+// E_POINTER for a null out-argument.
+VISTARO_API HRESULT TerrainHeightAt(IHostLayer* layer, double x, double y, double* z);
 // A solid box with the given bounds and colour.
 VISTARO_API HRESULT AddBoxLayer(IHostScene* scene, IHostLayer* parent, const OLECHAR* name,
                                 const BoundingBox& box, Rgb color, IHostLayer** layer);
