@@ -4,6 +4,7 @@
 // properties. The host is a small in-process one here (scene, scene graph, layer, layer
 // node, transform node, transparency filter) that stores what it is given, so the figures
 // are the keyframes' own cost and that of the host calls they make.
+#include "allocation_count.h"
 #include "bench_support.h"
 #include "library/entry_points.h"
 #include "obcore/obcore.h"
@@ -282,12 +283,14 @@ void BM_LayerFrame(benchmark::State& state) {
   IKeyframe* after = spline ? s.keys[3].get() : nullptr;
   const VARIANT object = ObjectArg(static_cast<IHostLayer*>(s.layer.get()));
   IHostScene* scene = s.scene.get();
+  bench::AllocationsPerIteration allocations;
   for (auto _ : state) {
     const double t = s.NextTime();
     for (LONG p = 0; p < 6; ++p)
       s.keys[1]->Interpolate(scene, object, p, t, s.keys[2].get(), before, after);
     benchmark::DoNotOptimize(s.keys[1]->RefreshObject(scene, object));
   }
+  allocations.Report(state);
 }
 BENCHMARK(BM_LayerFrame)->ArgName("spline")->Arg(0)->Arg(1);
 
@@ -338,12 +341,14 @@ void BM_SceneFrame(benchmark::State& state) {
   ComPtr<Scene> scene = ComPtr<Scene>::adopt(new Scene);
   const VARIANT object = ObjectArg(static_cast<IHostScene*>(scene.get()));
   int step = 0;
+  bench::AllocationsPerIteration allocations;
   for (auto _ : state) {
     step = (step + 1) % 100;
     const double t = step * 0.1;
     for (LONG p = 0; p < 5; ++p) a->Interpolate(scene.get(), object, p, t, b.get(), nullptr, nullptr);
     benchmark::DoNotOptimize(a->RefreshObject(scene.get(), object));
   }
+  allocations.Report(state);
 }
 BENCHMARK(BM_SceneFrame);
 

@@ -1,12 +1,14 @@
 // Animation tracks at play time and in documents:
 // - evaluation of one camera track at random times with 10, 10^3 and 10^5 keyframes (the
-//   segment search is a binary search, so the figures stay close);
+//   segment search is a binary search, so the figures stay close), and the 10^5 track
+//   over the 10 one measured side by side (counter ratio);
 // - one frame of a scene with a camera track, 10 layer tracks and a scene track played
 //   through the player, against the same poses written by direct calls to the camera,
 //   the layers' transform nodes and the scene graph (counters direct_ns, ratio_to_direct);
 // - saving and loading a track of 10^4 camera keyframes.
 // The host is the reference host's scene model; its model library offers the library's and
 // the generic animation component's classes to ObCreateInstance.
+#include "allocation_count.h"
 #include "kxanimation/kxanimation.h"
 #include "obcore/obcore.h"
 #include "platform/memstream.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -57,6 +60,10 @@ ComPtr<IKeyframe> CameraKeyframe(double time, int i) {
   k->SetDoubleValue(4, (i % 7) - 3);
   k->SetDoubleValue(5, 400 + i % 100);
   k->SetDoubleValue(6, 40 + i % 20);
+  // A perspective keyframe has no ortho extent to interpolate: what capturing it from a
+  // camera leaves (the cut-down of the active flags), so that a frame does not ask the
+  // camera to take an extent it refuses.
+  k->SetPropertyActive(7, VARIANT_FALSE);
   return k;
 }
 
@@ -85,24 +92,43 @@ struct Scene {
 
 // ---- One camera track at random times ------------------------------------------------------
 
+// A camera track of `count` keyframes attached to the scene's camera, evaluated at random
+// times within it.
+class RandomTimesTrack {
+ public:
+  RandomTimesTrack(Scene& scene, int count) : scene_(scene) {
+    track_ = Track(CLSID_AnimationTypeCamera);
+    if (!track_ || !scene.camera) return;
+    for (int i = 0; i < count; ++i)
+      if (FAILED(Insert(track_.get(), CameraKeyframe(i, i).get()))) return;
+    track_->AttachObject(scene.camera.get());
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> within(0, count - 1);
+    for (double& t : times_) t = within(random);
+    ready_ = true;
+  }
+  bool ready() const { return ready_; }
+  void Evaluate() {
+    benchmark::DoNotOptimize(track_->TrackOperation23(scene_.container(), times_[next_]));
+    next_ = (next_ + 1) % times_.size();
+  }
+
+ private:
+  Scene& scene_;
+  ComPtr<IKxAnimationTrack> track_;
+  std::vector<double> times_ = std::vector<double>(4096);
+  std::size_t next_ = 0;
+  bool ready_ = false;
+};
+
 void BM_CameraTrackAtRandomTimes(benchmark::State& state) {
   const int count = int(state.range(0));
   Scene scene(0);
-  ComPtr<IKxAnimationTrack> track = Track(CLSID_AnimationTypeCamera);
-  if (!track || !scene.camera) return state.SkipWithError("no track or camera");
-  for (int i = 0; i < count; ++i)
-    if (FAILED(Insert(track.get(), CameraKeyframe(i, i).get())))
-      return state.SkipWithError("keyframe refused");
-  track->AttachObject(scene.camera.get());
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> within(0, count - 1);
-  std::vector<double> times(4096);
-  for (double& t : times) t = within(random);
-  std::size_t next = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(track->TrackOperation23(scene.container(), times[next]));
-    next = (next + 1) % times.size();
-  }
+  RandomTimesTrack track(scene, count);
+  if (!track.ready()) return state.SkipWithError("no track, camera or keyframes");
+  bench::AllocationsPerIteration allocations;
+  for (auto _ : state) track.Evaluate();
+  allocations.Report(state);
   state.counters["keyframes"] = count;
 }
 BENCHMARK(BM_CameraTrackAtRandomTimes)
@@ -110,6 +136,38 @@ BENCHMARK(BM_CameraTrackAtRandomTimes)
     ->Arg(1000)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
+
+double ThreadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+}
+
+// The search's growth measured side by side: blocks of evaluations of a track of 10
+// keyframes and of one of 10^5 take turns (each block timed on the thread's CPU clock),
+// so that a busy machine disturbs both alike. Counters small_us, large_us (per
+// evaluation) and ratio (10^5 over 10).
+void BM_LargeTrackOverSmall(benchmark::State& state) {
+  constexpr int kBlock = 256;
+  Scene scene(0);
+  RandomTimesTrack small(scene, 10), large(scene, 100000);
+  if (!small.ready() || !large.ready()) return state.SkipWithError("no tracks");
+  double smallUs = 0, largeUs = 0;
+  for (auto _ : state) {
+    const double start = ThreadMicroseconds();
+    for (int i = 0; i < kBlock; ++i) small.Evaluate();
+    const double middle = ThreadMicroseconds();
+    for (int i = 0; i < kBlock; ++i) large.Evaluate();
+    const double stop = ThreadMicroseconds();
+    smallUs += middle - start;
+    largeUs += stop - middle;
+  }
+  const double n = double(state.iterations()) * kBlock;
+  state.counters["small_us"] = smallUs / n;
+  state.counters["large_us"] = largeUs / n;
+  state.counters["ratio"] = smallUs > 0 ? largeUs / smallUs : 0;
+}
+BENCHMARK(BM_LargeTrackOverSmall)->Unit(benchmark::kMillisecond);
 
 // ---- One frame of a scene --------------------------------------------------------------------
 
@@ -276,12 +334,14 @@ void BM_SceneFrame(benchmark::State& state) {
   for (int frame = 0; frame < kRecordedFrames; ++frame) poses.push_back(scene.Record(frame));
 
   int frame = 0;
+  bench::AllocationsPerIteration allocations;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     benchmark::DoNotOptimize(scene.player->PlayAt(AnimatedScene::Seconds(frame), nullptr));
     frame = (frame + 1) % kRecordedFrames;
   }
   const auto middle = std::chrono::steady_clock::now();
+  allocations.Report(state);
   for (int64_t i = 0; i < state.iterations(); ++i)
     scene.Write(poses[std::size_t(i % kRecordedFrames)]);
   const auto stop = std::chrono::steady_clock::now();

@@ -1,10 +1,11 @@
 // An in-memory IStream over a growable byte vector. Clones share the bytes and keep
-// their own position.
+// their own position; the bytes are locked only once they are shared (memstream.h).
 #include "platform/memstream.h"
 
 #include "platform/com_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,8 +21,34 @@ constexpr std::size_t kCopyChunk = 64 * 1024;
 
 struct SharedBytes {
   std::mutex mutex;
+  // Set for good by the first Clone, before the clone exists: every thread that can reach
+  // the bytes through a second stream object sees it, and from then on locks.
+  std::atomic<bool> shared{false};
   std::vector<BYTE> bytes;
 };
+
+// Runs body on the bytes: under their mutex once they are shared, directly while only
+// one stream object reaches them (that object is used by one thread at a time).
+template <class Body>
+auto WithBytes(SharedBytes& shared, Body&& body) {
+  if (!shared.shared.load(std::memory_order_acquire)) return body(shared.bytes);
+  std::lock_guard lock(shared.mutex);
+  return body(shared.bytes);
+}
+
+// Grows the bytes to size (new bytes zero); out of line, so that the reads and writes
+// within the bytes stay short.
+[[gnu::noinline]] HRESULT Grow(std::vector<BYTE>& bytes, uint64_t size) noexcept {
+  if (size > bytes.max_size()) return STG_E_MEDIUMFULL;
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return STG_E_MEDIUMFULL;
+  }
+  return S_OK;
+}
 
 class MemoryStream final : public ComObject<IStream> {
  public:
@@ -31,12 +58,13 @@ class MemoryStream final : public ComObject<IStream> {
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
     if (read) *read = 0;
     if (!buffer) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(shared_->mutex);
-    const auto& bytes = shared_->bytes;
-    const ULONG n = position_ >= bytes.size()
-                        ? 0
-                        : ULONG(std::min<uint64_t>(size, bytes.size() - position_));
-    if (n) std::memcpy(buffer, bytes.data() + position_, n);
+    const ULONG n = WithBytes(*shared_, [&](const std::vector<BYTE>& bytes) noexcept {
+      const ULONG count = position_ >= bytes.size()
+                              ? 0
+                              : ULONG(std::min<uint64_t>(size, bytes.size() - position_));
+      if (count) std::memcpy(buffer, bytes.data() + position_, count);
+      return count;
+    });
     position_ += n;
     if (read) *read = n;
     return S_OK;
@@ -45,33 +73,32 @@ class MemoryStream final : public ComObject<IStream> {
   HRESULT Write(const void* buffer, ULONG size, ULONG* written) override {
     if (written) *written = 0;
     if (!buffer) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(shared_->mutex);
-    auto& bytes = shared_->bytes;
     const uint64_t end = position_ + size;  // position_ < 2^63, so this cannot wrap
-    if (end > bytes.max_size()) return STG_E_MEDIUMFULL;
-    try {
-      if (end > bytes.size()) bytes.resize(end);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return STG_E_MEDIUMFULL;
-    }
-    if (size) std::memcpy(bytes.data() + position_, buffer, size);
+    const HRESULT hr = WithBytes(*shared_, [&](std::vector<BYTE>& bytes) noexcept {
+      if (end > bytes.size()) {
+        const HRESULT grown = Grow(bytes, end);
+        if (FAILED(grown)) return grown;
+      }
+      if (size) std::memcpy(bytes.data() + position_, buffer, size);
+      return S_OK;
+    });
+    if (FAILED(hr)) return hr;
     position_ = end;
     if (written) *written = size;
     return S_OK;
   }
 
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
-    int64_t base;
-    {
-      std::lock_guard lock(shared_->mutex);
-      switch (origin) {
-        case STREAM_SEEK_SET: base = 0; break;
-        case STREAM_SEEK_CUR: base = int64_t(position_); break;
-        case STREAM_SEEK_END: base = int64_t(shared_->bytes.size()); break;
-        default: return STG_E_INVALIDFUNCTION;
-      }
+    int64_t base = 0;
+    switch (origin) {
+      case STREAM_SEEK_SET: break;
+      case STREAM_SEEK_CUR: base = int64_t(position_); break;
+      case STREAM_SEEK_END:
+        base = WithBytes(*shared_, [](const std::vector<BYTE>& bytes) noexcept {
+          return int64_t(bytes.size());
+        });
+        break;
+      default: return STG_E_INVALIDFUNCTION;
     }
     int64_t target;
     if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0)
@@ -82,16 +109,17 @@ class MemoryStream final : public ComObject<IStream> {
   }
 
   HRESULT SetSize(ULARGE_INTEGER newSize) override {
-    std::lock_guard lock(shared_->mutex);
-    if (newSize.QuadPart > shared_->bytes.max_size()) return STG_E_MEDIUMFULL;
-    try {
-      shared_->bytes.resize(newSize.QuadPart);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return STG_E_MEDIUMFULL;
-    }
-    return S_OK;
+    return WithBytes(*shared_, [&](std::vector<BYTE>& bytes) noexcept {
+      if (newSize.QuadPart > bytes.max_size()) return STG_E_MEDIUMFULL;
+      try {
+        bytes.resize(newSize.QuadPart);
+      } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+      } catch (...) {
+        return STG_E_MEDIUMFULL;
+      }
+      return S_OK;
+    });
   }
 
   HRESULT CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read,
@@ -131,13 +159,15 @@ class MemoryStream final : public ComObject<IStream> {
     std::memset(stat, 0, sizeof *stat);
     stat->pwcsName = nullptr;  // a memory stream has no name
     stat->type = STGTY_STREAM;
-    std::lock_guard lock(shared_->mutex);
-    stat->cbSize.QuadPart = shared_->bytes.size();
+    stat->cbSize.QuadPart = WithBytes(*shared_, [](const std::vector<BYTE>& bytes) noexcept {
+      return uint64_t(bytes.size());
+    });
     return S_OK;
   }
 
   HRESULT Clone(IStream** copy) override {
     if (!copy) return STG_E_INVALIDPOINTER;
+    shared_->shared.store(true, std::memory_order_release);
     *copy = new (std::nothrow) MemoryStream(shared_, position_);
     return *copy ? S_OK : E_OUTOFMEMORY;
   }

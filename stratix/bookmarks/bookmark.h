@@ -23,6 +23,8 @@
 
 namespace stratix {
 
+class Camera;
+
 // What the bookmark's refusals name (module/diagnostics.h).
 inline constexpr RefusalSource kBookmarkCalls{"Bookmark3D", &IID_IBookmark3D};
 inline constexpr RefusalSource kBookmarkKeyframeCalls{"Bookmark3D", &IID_IKeyframe};
@@ -103,7 +105,9 @@ class Bookmark3D final : public KeyframeBase<Bookmark3D>,
 
   // ---- Interpolate hooks (bookmark_interpolation.cpp) ----
   struct Target {
-    ComPtr<ICamera> camera;
+    ICamera* camera = nullptr;  // the object's ICamera: borrowed, or held by `held`
+    ComPtr<ICamera> held;
+    Camera* own = nullptr;      // the library's own camera behind it, when it is one
     double ve = 1.0;
   };
   HRESULT OpenTarget(IHostScene* scene, IUnknown* object, Target& target);
@@ -111,6 +115,14 @@ class Bookmark3D final : public KeyframeBase<Bookmark3D>,
   bool WritesWithoutNext(LONG property) { return property == bookmark::kProjectionProperty; }
   HRESULT WriteOwnValue(Target& target, LONG property);
   HRESULT InterpolateProperty(Target& target, const KeyframeSegment<Bookmark3D>& segment);
+  // The camera's ICamera3 (its own, borrowed, for the library's camera; else queried into
+  // held); E_INVALIDARG when it has none.
+  static HRESULT TargetCamera3(const Target& target, ComPtr<ICamera3>& held, ICamera3*& camera3);
+  // The point and envelope that carry interpolated values into a camera other than the
+  // library's own (which takes the values themselves); the camera reads them and keeps
+  // nothing: made by the first Interpolate that needs one, then refilled.
+  HRESULT CarrierPoint(const WKSPointZ& p, IGeoPoint*& point);
+  HRESULT CarrierEnvelope(const BoundingBox& extent, IGeoEnvelope*& envelope);
 
   // ---- IClone hooks (bookmark_clone.cpp) ----
   HRESULT AssignValues(const Bookmark3D& source);
@@ -123,6 +135,8 @@ class Bookmark3D final : public KeyframeBase<Bookmark3D>,
   HRESULT ApplyView(ICamera* camera);
 
   bookmark::View view_;
+  ComPtr<IGeoPoint> carrierPoint_;
+  ComPtr<IGeoEnvelope> carrierEnvelope_;
 };
 
 }  // namespace stratix

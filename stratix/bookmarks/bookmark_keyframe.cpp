@@ -3,6 +3,8 @@
 // projection.
 #include "bookmarks/bookmark.h"
 
+#include "camera/camera.h"
+
 namespace stratix {
 
 using namespace bookmark;
@@ -118,7 +120,13 @@ HRESULT Bookmark3D::Capture(IHostScene*, const VARIANT& object) {
   return hr;
 }
 
+// The library's own camera is refreshed as it is, any other object asked for ICamera.
 HRESULT Bookmark3D::Refresh(IHostScene*, const VARIANT& object) {
+  if (object.vt == VT_UNKNOWN)
+    if (Camera* own = Camera::FromInterface(object.punkVal)) {
+      own->UpdateUpDirection();
+      return S_OK;
+    }
   ComPtr<ICamera> camera;
   const HRESULT hr = CameraOf(object, camera);
   if (FAILED(hr)) return hr;

@@ -36,21 +36,6 @@ bool View::IsEmpty() const {
   return false;
 }
 
-double* View::DoubleField(LONG property) {
-  switch (property) {
-    case kAzimuthProperty: return &azimuth;
-    case kInclinationProperty: return &inclination;
-    case kRollProperty: return &roll;
-    case kDistanceProperty: return &distance;
-    case kViewAngleProperty: return &viewAngle;
-    default: return nullptr;
-  }
-}
-
-const double* View::DoubleField(LONG property) const {
-  return const_cast<View*>(this)->DoubleField(property);
-}
-
 double CameraVerticalExaggeration(ICamera* camera) {
   double ve = 1.0;
   ComPtr<ICameraInternal> internal = com_query<ICameraInternal>(camera);
@@ -116,17 +101,6 @@ VARIANT BorrowedObject(IUnknown* object) {
   v.vt = VT_UNKNOWN;
   v.punkVal = object;
   return v;
-}
-
-void WriteDoubleProperty(ICamera* camera, LONG property, double value, double ve) {
-  switch (property) {
-    case kAzimuthProperty: camera->SetAzimuth(value); break;
-    case kInclinationProperty: camera->SetInclination(CameraInclination(value, ve)); break;
-    case kRollProperty: camera->SetRollAngle(value); break;
-    case kDistanceProperty: camera->SetViewingDistance(value); break;
-    case kViewAngleProperty: camera->SetViewFieldAngle(value); break;
-    default: break;
-  }
 }
 
 }  // namespace stratix::bookmark

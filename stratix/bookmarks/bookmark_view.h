@@ -22,7 +22,9 @@ struct View {
   // The double properties kAzimuthProperty..kViewAngleProperty (azimuth, inclination,
   // roll, distance, view angle); null for any other property.
   double* DoubleField(LONG property);
-  const double* DoubleField(LONG property) const;
+  const double* DoubleField(LONG property) const {
+    return const_cast<View*>(this)->DoubleField(property);
+  }
 
   LONG projectionType;  // [0] 1 perspective, 2 orthographic (the camera's values)
   WKSPointZ target;     // [1] empty until captured; z without VE
@@ -44,6 +46,17 @@ inline constexpr LONG kRollProperty = 4;
 inline constexpr LONG kDistanceProperty = 5;
 inline constexpr LONG kViewAngleProperty = 6;
 inline constexpr LONG kOrthoProperty = 7;
+
+inline double* View::DoubleField(LONG property) {
+  switch (property) {
+    case kAzimuthProperty: return &azimuth;
+    case kInclinationProperty: return &inclination;
+    case kRollProperty: return &roll;
+    case kDistanceProperty: return &distance;
+    case kViewAngleProperty: return &viewAngle;
+    default: return nullptr;
+  }
+}
 
 // ---- Stored form ---------------------------------------------------------------------
 
@@ -77,7 +90,18 @@ HRESULT Camera3Of(ICamera* camera, ComPtr<ICamera3>& camera3);
 // A VARIANT of type VT_UNKNOWN that lends `object` to a call (holds no reference).
 VARIANT BorrowedObject(IUnknown* object);
 // Writes a double property (kAzimuthProperty..kViewAngleProperty) into the camera in its
-// camera form (inclination with VE put back); any other property is ignored.
-void WriteDoubleProperty(ICamera* camera, LONG property, double value, double ve);
+// camera form (inclination with VE put back); any other property is ignored. Camera is
+// ICamera, or the library's own camera class, whose operations are then called directly.
+template <class Camera>
+void WriteDoubleProperty(Camera* camera, LONG property, double value, double ve) {
+  switch (property) {
+    case kAzimuthProperty: camera->SetAzimuth(value); break;
+    case kInclinationProperty: camera->SetInclination(CameraInclination(value, ve)); break;
+    case kRollProperty: camera->SetRollAngle(value); break;
+    case kDistanceProperty: camera->SetViewingDistance(value); break;
+    case kViewAngleProperty: camera->SetViewFieldAngle(value); break;
+    default: break;
+  }
+}
 
 }  // namespace stratix::bookmark

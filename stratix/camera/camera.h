@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/com.h"
+#include "camera/camera_math.h"
 #include "camera/camera_settings.h"
 #include "stratix/host/bounding_box.h"
 #include "stratix/host/geometry.h"
@@ -147,6 +148,26 @@ class Camera final : public Unknown,
   HRESULT SupportsDocumentVersion(LONG documentVersion, VARIANT_BOOL* supported) override;
   HRESULT GetObjectForDocumentVersion(LONG documentVersion, IUnknown** standIn) override;
 
+  // The library's own camera behind an interface pointer, recognised without a query by
+  // its interface tables (module/interface_table.h): the camera when `object` is a camera
+  // of this module reached through ICamera, ICamera2, ICamera3 or its IUnknown identity
+  // and not aggregated, otherwise null (ask it through QueryInterface then). The caller's
+  // reference keeps it alive.
+  static Camera* FromInterface(IUnknown* object);
+  // SetObserver, SetTarget and SetOrthoExtent on values already read (x and y from
+  // QueryCoords, z from GetZ; an envelope's six bounds), as the library's keyframes hand
+  // them to its own camera. The ortho view takes x and y of an observer or target.
+  void SetObserverAt(const WKSPointZ& observer);
+  void SetTargetAt(const WKSPointZ& target);
+  HRESULT SetOrthoExtentTo(const BoundingBox& extent);
+  // What IsDefined and GetVerticalExaggeration answer, for the library's keyframes.
+  bool Defined() const {
+    if (IsOrtho()) return orthoExtentValid_ != VARIANT_FALSE;
+    return !observer_.IsEmpty() && !target_.IsEmpty() && !upDirection_.IsEmpty() &&
+           !camera_math::IsZeroLength(upDirection_);
+  }
+  double VerticalExaggeration() const { return verticalExaggeration_; }
+
   // Derived and configured values that no interface reports (for the library's tests).
   // The two depth-buffer settings as read from the registry at construction:
   double FarOverNearRatio() const { return farOverNearRatio_; }
@@ -173,10 +194,37 @@ class Camera final : public Unknown,
   // The default view of a sphere of radius r about the target (camera_framing.cpp).
   void FrameTarget(double r);
   // Ortho view helpers (camera_ortho.cpp).
-  double UpdateOrthoScale();
+  // rebuilt (when given) tells whether W was rebuilt (and D fitted to it); baseNotEmpty
+  // tells that B is known not to be empty, so it need not be asked.
+  double UpdateOrthoScale(bool* rebuilt = nullptr, bool baseNotEmpty = false);
   void RebuildWorkingExtent();
   void FitDisplayedExtent();
+  void FitDisplayedExtentTo(const BoundingBox& working);  // W's bounds as read
   void SetBaseExtentFromScene(IGeoEnvelope* extent);
+  // How the orthographic projection renewed the base extent from the scene in place
+  // (RefreshBaseExtentInPlace).
+  enum class BaseRefresh {
+    kNone,       // not in place: the base extent is kept, or released to be copied anew
+    kRefilled,   // refilled with the scene's bounds: W, the scale and D are computed again
+    kUnchanged,  // the last refill's bounds and inputs: W, the scale and D are as it left them
+  };
+  // ComputeOrthoExtent's work: the base extent taken from the scene when there is none
+  // (or measured again after a refill), the displayed extent fitted, and the view box it
+  // hands out (x and y of the displayed extent, depth 0 at the scene's top) with the
+  // ortho scale.
+  HRESULT OrthoViewBox(IGeoEnvelope* sceneExtent, BoundingBox& view, double& pixelsPerUnit,
+                       BaseRefresh base = BaseRefresh::kNone);
+  // The base extent taken anew from a scene extent that is not empty, without a new
+  // object: where both are of the framework's envelope class (the working extent's,
+  // recognised by the interface table, module/interface_table.h) the scene's CopyTo
+  // gives the base extent exactly the bounds a GetCopy would (kRefilled); where the
+  // scene's bounds and every input of the rebuild (zoom, pan, viewport, validity) are
+  // those the last refill left, with the scale, the displayed extent and the centre it
+  // computed, a refill would compute all of it again and nothing is done (kUnchanged).
+  // kNone (nothing done) otherwise.
+  BaseRefresh RefreshBaseExtentInPlace(IGeoEnvelope* sceneExtent);
+  // Notes what a refill with these scene bounds left, for the next frame's comparison.
+  void NoteRefill(const BoundingBox& sceneBounds);
   // OpenGL set-up (camera_projection.cpp, camera_stereo.cpp, camera_gl_ortho.cpp).
   // The perspective (mono) or the stereo frustum on the loaded projection matrix.
   void LoadPerspective(double nearPlane, double farPlane, double fovy, double aspect);
@@ -200,7 +248,14 @@ class Camera final : public Unknown,
   // point's failure is returned), and the sphere test of the visibility queries
   // (distance: from the eye to the sphere's surface, 0 inside).
   static bool ToPixel(double coordinate, LONG* pixel);
-  static HRESULT ReadPointZ(IGeoPoint* point, WKSPointZ* p);
+  static HRESULT ReadPointZ(IGeoPoint* point, WKSPointZ* p) {
+    double x = 0, y = 0, z = 0;
+    HRESULT hr = point->QueryCoords(&x, &y);
+    if (SUCCEEDED(hr)) hr = point->GetZ(&z);
+    if (FAILED(hr)) return hr;
+    *p = {x, y, z};
+    return S_OK;
+  }
   bool SphereInView(const WKSPointZ& centre, double radius, double* distance);
 
   // Fields, in this order (the camera's own state; see the class comment).
@@ -246,6 +301,22 @@ class Camera final : public Unknown,
   BoundingBox displayed_;  // the displayed ortho extent
   bool refreshBaseExtent_ = true;
   WKSPointZ viewOffset_{0, 0, 0};
+  // What the last in-place refill of the base extent left (RefreshBaseExtentInPlace):
+  // the base extent it refilled (held, so that no other can take its address), the scene
+  // bounds it took, the inputs of the rebuild and its results.
+  struct OrthoRefill {
+    ComPtr<IGeoEnvelope> base;
+    BoundingBox scene;
+    double zoom = 0, panX = 0, panY = 0, scale = 0;
+    LONG width = 0, height = 0;
+    VARIANT_BOOL valid = VARIANT_FALSE;
+    BoundingBox displayed;
+    WKSPointZ centre;
+  };
+  OrthoRefill lastRefill_;
+  // What GetRay hands its rays' direction and origin in (made by the first GetRay).
+  ComPtr<IGeoVector3D> rayDirection_;
+  ComPtr<IGeoPoint> rayOrigin_;
 };
 
 }  // namespace stratix

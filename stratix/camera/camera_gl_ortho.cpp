@@ -3,7 +3,6 @@
 #include "camera/camera.h"
 
 #include "camera/camera_gl.h"
-#include "obcore/obcore.h"
 
 #include <GL/gl.h>
 
@@ -23,24 +22,28 @@ bool Drawable(const BoundingBox& b) {
 
 // Sets the viewport, then multiplies glOrtho of the view box (less the origin) and the
 // shift of the base extent's top to depth 0 onto the current matrix. Where there is no
-// box to show (no base extent, no envelope object, a degenerate box) the matrix is left
-// as it is.
+// box to show (no scene extent, no base extent, a degenerate box) the matrix is left as
+// it is.
 void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& origin) {
-  LONG x = 0, y = 0, width = 1, height = 1;
-  Self()->GetViewport(&x, &y, &width, &height);
-  glViewport(x, y, width, height);
+  glViewport(viewportX_, viewportY_, viewportWidth_, viewportHeight_);  // what GetViewport reads
 
-  ComPtr<IGeoEnvelope> view;
-  if (FAILED(ObCreate(CLSID_EnvelopeGeometry, view))) return;
-  if (ComPtr<IGeoZAware> zAware = view.query<IGeoZAware>()) zAware->SetZAware(VARIANT_TRUE);
-  // While the view follows the scene, the base extent is taken anew from it every frame.
-  if (refreshBaseExtent_ && baseOrthoExtent_) baseOrthoExtent_.reset();
-  double pixelsPerUnit = 0;
-  if (FAILED(Self()->ComputeOrthoExtent(sceneExtent, view.get(), &pixelsPerUnit))) return;
-  if (!baseOrthoExtent_) return;
-
+  // While the view follows the scene, the base extent is taken anew from it every frame:
+  // released, to be copied from the scene again, or refilled (or found unchanged) where
+  // both are framework envelopes.
+  BaseRefresh refresh = BaseRefresh::kNone;
+  if (refreshBaseExtent_ && baseOrthoExtent_) {
+    refresh = RefreshBaseExtentInPlace(sceneExtent);
+    if (refresh == BaseRefresh::kNone) baseOrthoExtent_.reset();
+  }
+  const bool refreshed = refresh != BaseRefresh::kNone;
+  // The box ComputeOrthoExtent hands out, as numbers: the envelope it would fill is not
+  // needed to read them back.
   BoundingBox b;
-  if (FAILED(ReadBoundingBox(view.get(), &b))) return;
+  double pixelsPerUnit = 0;
+  if (FAILED(OrthoViewBox(sceneExtent, b, pixelsPerUnit, refresh))) return;
+  if (!baseOrthoExtent_) return;
+  if (refresh == BaseRefresh::kRefilled) NoteRefill(lastRefill_.scene);
+
   b.ZeroMissingHeights();
   b.xmin -= origin.X;
   b.xmax -= origin.X;
@@ -48,9 +51,12 @@ void Camera::ApplyOrthoProjection(IGeoEnvelope* sceneExtent, const WKSPointZ& or
   b.ymax -= origin.Y;
   b.zmin -= origin.Z;
   b.zmax -= origin.Z;
-  double top = 0;
-  baseOrthoExtent_->GetZMax(&top);
-  top = HeightOrZero(top);  // a scene without heights lies at z = 0
+  // B's top; a base extent refilled from the scene has the scene's, read just now.
+  double top = displayed_.zmax;
+  if (!refreshed) {
+    baseOrthoExtent_->GetZMax(&top);
+    top = HeightOrZero(top);  // a scene without heights lies at z = 0
+  }
   if (!Drawable(b) || !std::isfinite(top)) return;
   glOrtho(b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax);
   glTranslated(0, 0, -top);

@@ -48,15 +48,6 @@ bool Camera::ToPixel(double coordinate, LONG* pixel) {
   return true;
 }
 
-HRESULT Camera::ReadPointZ(IGeoPoint* point, WKSPointZ* p) {
-  double x = 0, y = 0, z = 0;
-  HRESULT hr = point->QueryCoords(&x, &y);
-  if (SUCCEEDED(hr)) hr = point->GetZ(&z);
-  if (FAILED(hr)) return hr;
-  *p = {x, y, z};
-  return S_OK;
-}
-
 // Inside the sphere: visible at distance 0. A sphere too small for its distance: not
 // visible. Otherwise visible when the angle between the line of sight and the direction
 // to the centre is at most the sphere's angular radius plus half the diagonal field of
@@ -127,12 +118,14 @@ HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
                               result.put_void())) ||
       !result)
     return E_FAIL;
-  ComPtr<IGeoVector3D> vector;
-  ComPtr<IGeoPoint> origin;
-  HRESULT hr = ObCreate(CLSID_Vector3DGeometry, vector);
-  if (SUCCEEDED(hr)) hr = ObCreate(CLSID_PointGeometry, origin);
-  if (SUCCEEDED(hr)) hr = Self()->GetRayDirection(x, y, vector.get());
+  // The ray keeps copies of the direction and origin it is given, so the two objects
+  // that carry them into it are made once and reused by every later ray.
+  HRESULT hr = rayDirection_ ? S_OK : ObCreate(CLSID_Vector3DGeometry, rayDirection_);
+  if (SUCCEEDED(hr) && !rayOrigin_) hr = ObCreate(CLSID_PointGeometry, rayOrigin_);
+  if (SUCCEEDED(hr)) hr = Self()->GetRayDirection(x, y, rayDirection_.get());
   if (FAILED(hr)) return hr;
+  IGeoVector3D* vector = rayDirection_.get();
+  IGeoPoint* origin = rayOrigin_.get();
   WKSPointZ start = observer_;
   if (IsOrtho()) {
     const double s = orthoScale_;
@@ -142,8 +135,8 @@ HRESULT Camera::GetRay(LONG x, LONG y, IGeoRay** ray) {
   }
   hr = origin->PutCoords(start.X, start.Y);
   if (SUCCEEDED(hr)) hr = origin->PutZ(start.Z);
-  if (SUCCEEDED(hr)) hr = result->SetOrigin(origin.get());
-  if (SUCCEEDED(hr)) hr = result->SetVector(vector.get());
+  if (SUCCEEDED(hr)) hr = result->SetOrigin(origin);
+  if (SUCCEEDED(hr)) hr = result->SetVector(vector);
   if (FAILED(hr)) return hr;
   *ray = result.detach();
   return S_OK;
@@ -167,15 +160,14 @@ HRESULT Camera::IsEnvelopeVisible(IGeoEnvelope* envelope, VARIANT_BOOL* visible)
   HRESULT hr = ReadBoundingBox(envelope, &b);
   if (FAILED(hr)) return hr;
   b.ZeroMissingHeights();
+  // IsSphereVisible of the box's centre and radius, without the point object that would
+  // carry the centre there and back.
   const WKSPointZ c = b.Centre();
   probePoint_ = c;
-  ComPtr<IGeoPoint> point;
-  hr = ObCreate(CLSID_PointGeometry, point);
-  if (SUCCEEDED(hr)) hr = point->PutCoords(c.X, c.Y);
-  if (SUCCEEDED(hr)) hr = point->PutZ(c.Z);
-  if (FAILED(hr)) return hr;
   const double r = camera_math::Length(b.Min() - c);
-  return Self()->IsSphereVisible(point.get(), r, visible);
+  double distance = 0;
+  *visible = AsVariantBool(SphereInView(probePoint_, r, &distance));
+  return S_OK;
 }
 
 HRESULT Camera::IsSphereVisible(IGeoPoint* centre, double radius, VARIANT_BOOL* visible) {

@@ -59,6 +59,9 @@ inline WKSPointZ EmptyPoint() {
 }
 
 inline double Length(const WKSPointZ& v) { return std::sqrt(Dot(v, v)); }
+// Length(v) == 0 (and v.Norm() == 0), without the square root: the root of a sum of
+// squares is 0 exactly when the sum is; NaN stays NaN either way.
+inline bool IsZeroLength(const WKSPointZ& v) { return Dot(v, v) == 0; }
 
 inline WKSPointZ Divided(const WKSPointZ& v, double s) { return {v.X / s, v.Y / s, v.Z / s}; }
 
@@ -66,19 +69,20 @@ inline WKSPointZ Divided(const WKSPointZ& v, double s) { return {v.X / s, v.Y / 
 inline double HorizontalLength(const WKSPointZ& d) { return std::sqrt(d.X * d.X + d.Y * d.Y); }
 
 // Length of a view offset as the up-vector construction measures it, sqrt(z^2 + h^2).
-inline double SightLength(const WKSPointZ& d) {
-  const double h = HorizontalLength(d);
-  return std::sqrt(d.Z * d.Z + h * h);
-}
+inline double SightLength(const WKSPointZ& d, double h) { return std::sqrt(d.Z * d.Z + h * h); }
+inline double SightLength(const WKSPointZ& d) { return SightLength(d, HorizontalLength(d)); }
 
 // The unit vector perpendicular to the line of sight in its vertical plane, pointing to
 // +z, for the view offset (observer - target) d; (0, 0, 0) when the line of sight is
 // vertical. d must not be zero.
-inline WKSPointZ LevelUpVector(const WKSPointZ& d) {
-  const double h = HorizontalLength(d);
-  const double l = SightLength(d);
+// With h = HorizontalLength(d) and l = SightLength(d) already at hand:
+inline WKSPointZ LevelUpVector(const WKSPointZ& d, double h, double l) {
   const double k = h > 0 ? -d.Z / (l * h) : -d.Z;
   return {d.X * k, d.Y * k, h / l};
+}
+inline WKSPointZ LevelUpVector(const WKSPointZ& d) {
+  const double h = HorizontalLength(d);
+  return LevelUpVector(d, h, SightLength(d, h));
 }
 
 // v rotated by theta radians about the unit axis n (right-handed).

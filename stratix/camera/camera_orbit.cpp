@@ -39,7 +39,7 @@ HRESULT Camera::SetViewingDistance(double distance) {
   if (!std::isfinite(distance))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetViewingDistance", "distance is not finite",
                   distance);
-  if (camera_math::Length(viewOffset_) == 0) Self()->ZoomToExtent(nullptr);
+  if (camera_math::IsZeroLength(viewOffset_)) Self()->ZoomToExtent(nullptr);
   observer_ = target_ + viewOffset_.Scale(distance);
   viewingDistance_ = distance;
   return S_OK;

@@ -58,10 +58,12 @@ HRESULT Camera::SetAzimuth(double degrees) {
 HRESULT Camera::UpdateUpDirection() {
   if (observer_.IsEmpty() || target_.IsEmpty() || observer_ == target_) return S_FALSE;
   viewOffset_ = observer_ - target_;
-  const double l = camera_math::SightLength(viewOffset_);
+  // The lengths measured once, for the axis and the level up vector alike.
+  const double h = camera_math::HorizontalLength(viewOffset_);
+  const double l = camera_math::SightLength(viewOffset_, h);
   const WKSPointZ axis = camera_math::Divided(viewOffset_, l);
   upDirection_ = camera_math::RotateAbout(axis, -(rollAngle_ * RadiansPerDegree),
-                                          camera_math::LevelUpVector(viewOffset_));
+                                          camera_math::LevelUpVector(viewOffset_, h, l));
   if (stereoMode_ != 1) RecomputeRightDirection();
   return S_OK;
 }

@@ -178,9 +178,7 @@ HRESULT Camera::SetupPerspective(double nearPlane, double farPlane, double fovy,
 
 HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   if (IsNullOrEmpty(sceneExtent)) return S_OK;
-  LONG type = CameraProjectionPerspective;
-  Self()->GetProjectionType(&type);
-  const bool ortho = type == CameraProjectionOrtho;
+  const bool ortho = IsOrtho();  // what GetProjectionType reports
   if (ortho && !UsableOrigin(origin))
     return Refuse(E_INVALIDARG, kCameraCalls, "SetupProjection", "origin is null or not finite");
   glMatrixMode(GL_PROJECTION);
@@ -188,14 +186,13 @@ HRESULT Camera::SetupProjection(IGeoEnvelope* sceneExtent, WKSPointZ* origin) {
   if (ortho) {
     ApplyOrthoProjection(sceneExtent, *origin);
   } else {
-    // Asking for the up direction recomputes one of length 0 first.
-    ComPtr<IGeoVector3D> up;
-    if (SUCCEEDED(Self()->GetUpDirection(up.put())) && up) {
-      double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
-      if (SUCCEEDED(Self()->ComputeClippingPlanes(sceneExtent, &nearPlane, &farPlane, &fovy,
-                                                  &aspect)))
-        LoadPerspective(nearPlane, farPlane, fovy, aspect);
-    }
+    // What asking for the up direction does to the camera: one of length 0 is recomputed
+    // first. The vector object it would hand out is not needed, so none is made.
+    if (camera_math::IsZeroLength(upDirection_)) Self()->UpdateUpDirection();
+    double nearPlane = 1, farPlane = 1, fovy = 0, aspect = 0;
+    if (SUCCEEDED(
+            Self()->ComputeClippingPlanes(sceneExtent, &nearPlane, &farPlane, &fovy, &aspect)))
+      LoadPerspective(nearPlane, farPlane, fovy, aspect);
   }
   ApplyViewport();
   return S_OK;

@@ -38,34 +38,47 @@ HRESULT Camera::GetTarget(IGeoPoint** target) {
   return NewPointAt(IsOrtho() ? orthoCentre_ : target_, target);
 }
 
+// In the ortho view only x and y are read: the point's z is not asked for.
 HRESULT Camera::SetObserver(IGeoPoint* observer) {
   if (!observer) return Refuse(E_POINTER, kCameraCalls, "SetObserver", "observer is null");
-  if (IsOrtho()) {
-    double x = 0, y = 0;
-    const HRESULT hr = observer->QueryCoords(&x, &y);
-    if (FAILED(hr)) return hr;
-    // Without a centre yet there is nothing to measure a pan against.
-    if (!orthoCentre_.IsEmpty()) {
-      orthoPanX_ += x - orthoCentre_.X;
-      orthoPanY_ += y - orthoCentre_.Y;
-    }
-    orthoCentre_ = {x, y, 0};
-    RebuildWorkingExtent();
-  } else {
-    const HRESULT hr = ReadPointZ(observer, &observer_);
-    if (FAILED(hr)) return hr;
-  }
-  viewingDistance_ = camera_math::Length(target_ - observer_);
+  WKSPointZ p{0, 0, 0};
+  const HRESULT hr = IsOrtho() ? observer->QueryCoords(&p.X, &p.Y) : ReadPointZ(observer, &p);
+  if (FAILED(hr)) return hr;
+  SetObserverAt(p);
   return S_OK;
 }
 
 HRESULT Camera::SetTarget(IGeoPoint* target) {
   if (!target) return Refuse(E_POINTER, kCameraCalls, "SetTarget", "target is null");
   if (IsOrtho()) return Self()->SetObserver(target);
-  const HRESULT hr = ReadPointZ(target, &target_);
+  WKSPointZ p;
+  const HRESULT hr = ReadPointZ(target, &p);
   if (FAILED(hr)) return hr;
-  viewingDistance_ = camera_math::Length(target_ - observer_);
+  SetTargetAt(p);
   return S_OK;
+}
+
+void Camera::SetObserverAt(const WKSPointZ& p) {
+  if (IsOrtho()) {
+    // Without a centre yet there is nothing to measure a pan against.
+    if (!orthoCentre_.IsEmpty()) {
+      orthoPanX_ += p.X - orthoCentre_.X;
+      orthoPanY_ += p.Y - orthoCentre_.Y;
+    }
+    orthoCentre_ = {p.X, p.Y, 0};
+    RebuildWorkingExtent();
+    viewingDistance_ = camera_math::Length(target_ - observer_);
+    return;
+  }
+  // Measured from the value given rather than from the field just written.
+  viewingDistance_ = camera_math::Length(target_ - p);
+  observer_ = p;
+}
+
+void Camera::SetTargetAt(const WKSPointZ& p) {
+  if (IsOrtho()) return SetObserverAt(p);
+  viewingDistance_ = camera_math::Length(p - observer_);
+  target_ = p;
 }
 
 HRESULT Camera::GetUpDirection(IGeoVector3D** up) {
@@ -76,7 +89,7 @@ HRESULT Camera::GetUpDirection(IGeoVector3D** up) {
                                       IID_IGeoVector3D, vector.put_void());
   if (FAILED(hr)) return hr;
   if (!vector) return E_FAIL;
-  if (upDirection_.Norm() == 0) Self()->UpdateUpDirection();
+  if (camera_math::IsZeroLength(upDirection_)) Self()->UpdateUpDirection();
   vector->PutComponents(upDirection_.X, upDirection_.Y, upDirection_.Z);
   *up = vector.detach();
   return S_OK;
@@ -125,8 +138,7 @@ HRESULT Camera::IsDefined(VARIANT_BOOL* defined) {
     if (defined) *defined = orthoExtentValid_;
     return S_OK;
   }
-  const bool isDefined = !observer_.IsEmpty() && !target_.IsEmpty() && !upDirection_.IsEmpty() &&
-                         upDirection_.Norm() != 0;
+  const bool isDefined = Defined();
   if (defined) *defined = isDefined ? VARIANT_TRUE : VARIANT_FALSE;
   return isDefined ? S_OK : S_FALSE;
 }

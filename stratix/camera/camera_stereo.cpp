@@ -119,8 +119,8 @@ void Camera::LoadStereoFrustum(double nearPlane, double farPlane, double fovy, d
 // own x and y are not used then). The halves are 10 pixels apart; a viewport too narrow
 // for the gap gives halves of width 0 rather than a negative width.
 void Camera::ApplyViewport() {
-  LONG x = 0, y = 0, width = 1, height = 1;
-  Self()->GetViewport(&x, &y, &width, &height);
+  // The viewport as GetViewport reads it.
+  const LONG x = viewportX_, y = viewportY_, width = viewportWidth_, height = viewportHeight_;
   if (stereoMode_ == camera_gl::kSplitMode && stereoFormat_ == camera_gl::kSideBySideFormat) {
     const LONG half = width / 2;
     const LONG halfWidth = std::max<LONG>(half - camera_gl::kHalfSplitGap, 0);

@@ -55,8 +55,6 @@ HRESULT Unknown::InternalQueryInterface(REFIID iid, void** out) {
   return E_NOINTERFACE;
 }
 
-ULONG Unknown::InternalAddRef() { return ++refs_; }
-
 ULONG Unknown::InternalRelease() {
   const ULONG left = --refs_;
   if (left == 0) {

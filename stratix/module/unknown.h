@@ -57,7 +57,7 @@ class Unknown : public IZEPHRAInternalUnknown, public UnknownErrorBase {
   Unknown& operator=(const Unknown&) = delete;
 
   HRESULT InternalQueryInterface(REFIID iid, void** out) override;
-  ULONG InternalAddRef() override;
+  ULONG InternalAddRef() override { return ++refs_; }
   ULONG InternalRelease() override;
   const OLECHAR* GetClassName() override { return u"Unknown"; }
   void OnFinalRelease() override {}
@@ -68,10 +68,24 @@ class Unknown : public IZEPHRAInternalUnknown, public UnknownErrorBase {
   // The internal unknown as an IUnknown (what an aggregator holds; what IID_IUnknown
   // answers when not aggregated).
   IUnknown* InnerUnknown() { return &inner_; }
+  // Aggregated: every query goes to the outer unknown, which decides what it answers.
+  bool Aggregated() const { return outer_ != &inner_; }
   ULONG RefCount() const { return refs_.load(); }
 
   // The object behind an internal unknown handed out by InnerUnknown().
   static Unknown* FromInner(IUnknown* inner);
+
+  // What the IUnknown operations of every interface do (STRATIX_DELEGATE_IUNKNOWN): the
+  // outer unknown's when aggregated; otherwise the internal unknown's, called directly
+  // rather than through the inner unknown's table.
+  HRESULT DelegateQueryInterface(REFIID iid, void** out) {
+    return outer_ == &inner_ ? Unknown::InternalQueryInterface(iid, out)
+                             : outer_->QueryInterface(iid, out);
+  }
+  ULONG DelegateAddRef() { return outer_ == &inner_ ? Unknown::InternalAddRef() : outer_->AddRef(); }
+  ULONG DelegateRelease() {
+    return outer_ == &inner_ ? Unknown::InternalRelease() : outer_->Release();
+  }
 
  protected:
   // The class's own interface for iid (in declared order), or null.
@@ -96,9 +110,9 @@ class Unknown : public IZEPHRAInternalUnknown, public UnknownErrorBase {
 }  // namespace stratix
 
 // Routes IUnknown of every interface of a class through the object's outer unknown.
-#define STRATIX_DELEGATE_IUNKNOWN                                    \
-  HRESULT QueryInterface(REFIID iid, void** out) override {          \
-    return ::stratix::Unknown::OuterUnknown()->QueryInterface(iid, out); \
-  }                                                                  \
-  ULONG AddRef() override { return ::stratix::Unknown::OuterUnknown()->AddRef(); } \
-  ULONG Release() override { return ::stratix::Unknown::OuterUnknown()->Release(); }
+#define STRATIX_DELEGATE_IUNKNOWN                                          \
+  HRESULT QueryInterface(REFIID iid, void** out) override {                \
+    return ::stratix::Unknown::DelegateQueryInterface(iid, out);           \
+  }                                                                        \
+  ULONG AddRef() override { return ::stratix::Unknown::DelegateAddRef(); } \
+  ULONG Release() override { return ::stratix::Unknown::DelegateRelease(); }

@@ -1,10 +1,12 @@
 // The orthographic top view: base, working and displayed extents, the ortho scale, the
 // operations that read and set the displayed box, and the projection OpenGL receives.
 #include "camera_gl_support.h"
+#include "support/streams.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace camera_gl_test {
@@ -220,6 +222,89 @@ TEST_F(OrthoTest, BaseExtentFollowsTheSceneUntilSetOrthoExtent) {
   ASSERT_EQ(camera->SetupProjection(MakeEnvelope(0, 0, 0, 400, 400, 50).get(), &origin), S_OK);
   EXPECT_TRUE(MatricesNear(ExpectedProjection(d, 10, 50.1), ProjectionMatrix()));
   EXPECT_DOUBLE_EQ(Scale(), 3);
+}
+
+// What a frame leaves: the projection, the displayed extent, the scale, the centre and the
+// stored camera (which holds the base extent).
+struct FrameResult {
+  Matrix projection;
+  BoundingBox displayed;
+  double scale;
+  WKSPointZ centre;
+  test_support::ByteVector stored;
+};
+
+FrameResult Frame(ICamera3* camera, IGeoEnvelope* scene) {
+  WKSPointZ origin{0, 0, 0};
+  EXPECT_EQ(camera->SetupProjection(scene, &origin), S_OK);
+  FrameResult r{ProjectionMatrix(), test_support::OrthoExtent(camera), 0,
+                test_support::Observer(camera), {}};
+  camera->GetOrthoScale(&r.scale);
+  ComPtr<IStream> stream = test_support::MemoryStream();
+  EXPECT_EQ(com_query<IPersistStream>(camera)->Save(stream.get(), TRUE), S_OK);
+  r.stored = test_support::StreamBytes(stream.get());
+  return r;
+}
+
+// A camera that drew frames before gives the next frame, bit for bit, what a camera
+// drawing it as its first gives, whatever changed in between: the scene's bounds (the same
+// envelope, changed in place), zoom, pan (also there and back), the viewport, a stored
+// camera loaded over it (whose base extent the frame replaces with the scene's).
+TEST_F(OrthoTest, RepeatedFramesGiveWhatAFirstFrameGives) {
+  ComPtr<IStream> otherCamera = test_support::MemoryStream();
+  {
+    ComPtr<ICamera3> other = NewCamera();
+    other->SetProjectionType(CameraProjectionOrtho);
+    other->ZoomToExtent(MakeEnvelope(-50, -50, 0, 70, 90, 5).get());
+    ASSERT_EQ(com_query<IPersistStream>(other.get())->Save(otherCamera.get(), TRUE), S_OK);
+  }
+  const test_support::ByteVector otherBytes = test_support::StreamBytes(otherCamera.get());
+  using Change = std::function<void(ICamera3*, IGeoEnvelope*)>;
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"nothing", [](ICamera3*, IGeoEnvelope*) {}},
+      {"scene changed in place",
+       [](ICamera3*, IGeoEnvelope* s) {
+         s->PutCoords(-20, 0, 150, 120);
+         s->PutZMax(30);
+       }},
+      {"zoom", [](ICamera3* c, IGeoEnvelope*) { c->Zoom(0.5); }},
+      {"pan", [](ICamera3* c, IGeoEnvelope*) { c->SetObserver(MakePoint(60, 40).get()); }},
+      {"pan there and back",
+       [](ICamera3* c, IGeoEnvelope*) {
+         c->SetObserver(MakePoint(60, 40).get());
+         c->SetObserver(MakePoint(50, 50).get());
+       }},
+      {"viewport", [](ICamera3* c, IGeoEnvelope*) { c->SetViewport(0, 0, 640, 640); }},
+      {"stored camera loaded",
+       [&](ICamera3* c, IGeoEnvelope*) {
+         com_query<IPersistStream>(c)->Load(test_support::MemoryStream(otherBytes).get());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComPtr<IGeoEnvelope> scenes[2] = {MakeEnvelope(0, 0, 0, 100, 100, 10),
+                                      MakeEnvelope(0, 0, 0, 100, 100, 10)};
+    ComPtr<ICamera3> cameras[2] = {NewCamera(), NewCamera()};
+    for (int i = 0; i < 2; ++i) {
+      cameras[i]->SetProjectionType(CameraProjectionOrtho);
+      cameras[i]->SetViewport(0, 0, 800, 600);
+      cameras[i]->ZoomToExtent(scenes[i].get());
+      cameras[i]->SetViewport(0, 0, 800, 600);
+    }
+    Frame(cameras[0].get(), scenes[0].get());
+    Frame(cameras[0].get(), scenes[0].get());
+    for (int i = 0; i < 2; ++i) c.change(cameras[i].get(), scenes[i].get());
+    const FrameResult again = Frame(cameras[0].get(), scenes[0].get());
+    const FrameResult first = Frame(cameras[1].get(), scenes[1].get());
+    EXPECT_EQ(again.projection, first.projection);
+    EXPECT_EQ(again.displayed, first.displayed);
+    EXPECT_EQ(again.scale, first.scale);
+    EXPECT_EQ(again.centre, first.centre);
+    EXPECT_EQ(again.stored, first.stored);
+  }
 }
 
 // In this mode the observer (or target) moves the centre of the view through the pan.

@@ -195,9 +195,9 @@ HRESULT BasicTestKeyframe<Id>::InterpolateProperty(Target& target,
   const BasicTestKeyframe& next = *s.end;
   switch (s.property) {
     case kCount:
-      return target.point->PutX(std::trunc(stratix::Lerp(count_, next.count_, s.fraction)));
+      return target.point->PutX(std::trunc(stratix::Lerp(count_, next.count_, s.Fraction())));
     case kSpeed:
-      return target.point->PutX(stratix::Lerp(speed_, next.speed_, s.fraction));
+      return target.point->PutX(stratix::Lerp(speed_, next.speed_, s.Fraction()));
     case kPosition: {
       ComPtr<IGeoPoint> value;
       const HRESULT hr =

@@ -127,6 +127,7 @@ HRESULT GenericAnimationPlayer::PlayingTracks(
   if (FAILED(hr)) return hr;
   LONG count = 0;
   if (list && FAILED(hr = list->GetCount(&count))) return hr;
+  if (count > 0) tracks.reserve(tracks.size() + std::size_t(count));  // one allocation a frame
   for (LONG i = 0; i < count; ++i) {
     ComPtr<IUnknown> item;
     if (FAILED(list->GetItem(i, item.put()))) continue;

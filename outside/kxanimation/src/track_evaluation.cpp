@@ -7,6 +7,11 @@
 
 namespace kxanimation {
 
+namespace {
+// Cache lines fetched ahead of each keyframe object of a segment.
+constexpr int kPrefetchLines = 4;
+}  // namespace
+
 template <class F>
 HRESULT GenericAnimationTrack::ForEachDrivenObject(IUnknown* container, F f) {
   if (state_.usesDefaultCamera) {
@@ -50,6 +55,13 @@ HRESULT GenericAnimationTrack::EvaluateObject(IUnknown* container, IUnknown* obj
   }
   const std::size_t before = at > 0 && next != at ? at - 1 : at;
   const std::size_t after = next + 1 < count && next != at ? next + 1 : next;
+  // Over many keyframes the four objects are far from the cache: all four are fetched at
+  // once (the first lines of each, where an object keeps its state), rather than one after
+  // the other as the first property's interpolation reaches them.
+  for (const std::size_t i : {at, next, before, after}) {
+    const char* object = reinterpret_cast<const char*>(state_.keyframes[i].identity);
+    for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(object + 64 * line);
+  }
 
   IKxKeyframe* keyframe = state_.keyframes[at].keyframe.get();
   IUnknown* track = static_cast<IKxAnimationTrack*>(this);

@@ -80,10 +80,19 @@ double GenericAnimationTrack::CurrentTimeOf(std::size_t index) const {
   return time;
 }
 
+// While one probe's time is read, the two it may lead to are fetched already: over many
+// keyframes each step then waits for one memory access less. The probes are the plain
+// binary search's.
 std::size_t GenericAnimationTrack::UpperBound(double time) const {
   std::size_t low = 0, high = state_.keyframes.size();
+  const TrackKeyframe* keyframes = state_.keyframes.data();
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
+    // The next probe going left, and going right (middle itself when that half is empty).
+    const std::size_t left = low + (middle - low) / 2;
+    const std::size_t right = middle + 1 < high ? middle + 1 + (high - middle - 1) / 2 : middle;
+    __builtin_prefetch(&keyframes[left].time);
+    __builtin_prefetch(&keyframes[right].time);
     if (TimeOf(middle) <= time)
       low = middle + 1;
     else

@@ -19,12 +19,9 @@ std::vector<ObClassProvider>& Providers() {
   return providers;
 }
 
-// A copy, so that providers are called without the lock held (a provider may itself
-// create objects or register further providers).
-std::vector<ObClassProvider> ProvidersSnapshot() {
-  std::lock_guard<std::mutex> guard(ProvidersLock());
-  return Providers();
-}
+// Snapshots of up to this many providers are taken on the stack, so that creating an
+// object of a provided class allocates nothing of its own; more are copied to the heap.
+constexpr std::size_t kStackProviders = 16;
 
 }  // namespace
 
@@ -54,15 +51,30 @@ HRESULT ObUnregisterClassProvider(ObClassProvider provider) {
 namespace obcore {
 
 HRESULT ProviderClassObject(REFCLSID clsid, ComPtr<IClassFactory>& factory) {
-  std::vector<ObClassProvider> providers;
-  try {
-    providers = ProvidersSnapshot();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  // A copy, so that providers are called without the lock held (a provider may itself
+  // create objects or register further providers).
+  ObClassProvider onStack[kStackProviders];
+  std::vector<ObClassProvider> onHeap;
+  const ObClassProvider* providers = onStack;
+  std::size_t count = 0;
+  {
+    std::lock_guard<std::mutex> guard(ProvidersLock());
+    const auto& list = Providers();
+    count = list.size();
+    if (count <= kStackProviders) {
+      std::copy(list.begin(), list.end(), onStack);
+    } else {
+      try {
+        onHeap = list;
+      } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+      }
+      providers = onHeap.data();
+    }
   }
   // A provider that fails for any reason does not know the class; the next is asked.
-  for (ObClassProvider provider : providers)
-    if (SUCCEEDED(provider(clsid, IID_IClassFactory, factory.put_void())) && factory)
+  for (std::size_t i = 0; i < count; ++i)
+    if (SUCCEEDED(providers[i](clsid, IID_IClassFactory, factory.put_void())) && factory)
       return S_OK;
   factory = nullptr;
   return CLASS_E_CLASSNOTAVAILABLE;

@@ -1,58 +1,68 @@
-// The framework's own classes: the class table and the class factory that creates
+// The framework's own classes: the class table and the class factories that create
 // their objects. None of them supports aggregation.
+//
+// Each class has one factory for the life of the process (platform/static_class_factory.h),
+// so ObCreateInstance of a framework class allocates the object alone.
 #include "classes.h"
-#include "com_object.h"
 
 #include "obcore/obcore.h"
+#include "platform/static_class_factory.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace obcore {
 namespace {
 
+using ClassFactory = platform::StaticCreatorFactory;
+
+// Constant-initialised, so that objects can be made from any other static initialiser.
+constinit ClassFactory pointFactory(CreatePoint), envelopeFactory(CreateEnvelope),
+    vectorFactory(CreateVector3D), rayFactory(CreateRay), polylineFactory(CreatePolyline),
+    objectArrayFactory(CreateObjectArray), longArrayFactory(CreateLongArray),
+    stringArrayFactory(CreateStringArray), rgbColorFactory(CreateRgbColor),
+    uidObjectFactory(CreateUidObject), objectStreamFactory(CreateObjectStream);
+
 struct ClassEntry {
   const CLSID& clsid;
-  Creator create;
+  ClassFactory& factory;
 };
 
+// The geometry classes first: they are made most often.
 const ClassEntry kClasses[] = {
-    {CLSID_PointGeometry, CreatePoint},       {CLSID_EnvelopeGeometry, CreateEnvelope},
-    {CLSID_Vector3DGeometry, CreateVector3D}, {CLSID_RayGeometry, CreateRay},
-    {CLSID_PolylineGeometry, CreatePolyline}, {CLSID_ObjectArray, CreateObjectArray},
-    {CLSID_LongArray, CreateLongArray},       {CLSID_StringArray, CreateStringArray},
-    {CLSID_RgbColor, CreateRgbColor},         {CLSID_UidObject, CreateUidObject},
-    {CLSID_ObjectStream, CreateObjectStream},
+    {CLSID_PointGeometry, pointFactory},       {CLSID_EnvelopeGeometry, envelopeFactory},
+    {CLSID_Vector3DGeometry, vectorFactory},   {CLSID_RayGeometry, rayFactory},
+    {CLSID_PolylineGeometry, polylineFactory}, {CLSID_ObjectArray, objectArrayFactory},
+    {CLSID_LongArray, longArrayFactory},       {CLSID_StringArray, stringArrayFactory},
+    {CLSID_RgbColor, rgbColorFactory},         {CLSID_UidObject, uidObjectFactory},
+    {CLSID_ObjectStream, objectStreamFactory},
 };
 
-class ClassFactory final : public ComObject<IClassFactory> {
- public:
-  explicit ClassFactory(Creator create) : create_(create) {}
-
-  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    return create_(iid, out);
+// The 16 bytes of a GUID as two words, compared at once.
+struct GuidWords {
+  uint64_t low, high;
+  explicit GuidWords(const GUID& g) {
+    static_assert(sizeof(GUID) == 2 * sizeof(uint64_t));
+    std::memcpy(this, &g, sizeof g);
   }
-  // The framework is linked, not unloaded on demand: there is no server lock to keep.
-  HRESULT LockServer(BOOL) override { return S_OK; }
-
- private:
-  Creator create_;
+  bool operator==(const GuidWords&) const = default;
 };
 
-}  // namespace
-
-Creator FindCreator(REFCLSID clsid) {
+ClassFactory* FindFactory(REFCLSID clsid) {
+  const GuidWords wanted(clsid);
   for (const ClassEntry& entry : kClasses)
-    if (entry.clsid == clsid) return entry.create;
+    if (GuidWords(entry.clsid) == wanted) return &entry.factory;
   return nullptr;
 }
+
+}  // namespace
 
 }  // namespace obcore
 
 HRESULT ObGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  obcore::Creator create = obcore::FindCreator(clsid);
-  if (!create) return CLASS_E_CLASSNOTAVAILABLE;
-  return obcore::CreateObject<obcore::ClassFactory>(iid, out, create);
+  obcore::ClassFactory* factory = obcore::FindFactory(clsid);
+  if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
+  return factory->QueryInterface(iid, out);
 }

@@ -22,9 +22,6 @@ HRESULT CreateRgbColor(REFIID iid, void** out);
 HRESULT CreateUidObject(REFIID iid, void** out);
 HRESULT CreateObjectStream(REFIID iid, void** out);
 
-// The creator of one of the framework's classes, null for any other class.
-Creator FindCreator(REFCLSID clsid);
-
 // x and y through QueryCoords, z through GetZ (as every consumer of points reads them).
 HRESULT ReadPoint(IGeoPoint* point, WKSPointZ* value);
 // New framework objects holding the value (empty when out of memory).

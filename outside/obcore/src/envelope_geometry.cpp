@@ -12,6 +12,7 @@
 #include "obcore/obcore.h"
 
 #include <limits>
+#include <typeinfo>
 
 namespace obcore {
 namespace {
@@ -144,7 +145,10 @@ class Envelope final
 
 HRESULT Envelope::CopyTo(IGeoEnvelope* target) {
   if (!target) return E_INVALIDARG;
-  if (auto* own = dynamic_cast<Envelope*>(target)) {
+  // The class is final and local to the framework: its type identity alone tells, without
+  // the search of a dynamic_cast.
+  if (typeid(*target) == typeid(Envelope)) {
+    auto* own = static_cast<Envelope*>(target);
     if (own != this) own->CopyValueFrom(*this);
     return S_OK;
   }

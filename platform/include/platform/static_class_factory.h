@@ -1,6 +1,10 @@
-// The class factory of one creatable class of a component that lives as long as the
-// component (a static object, never deleted): CreateInstance makes a new T (one reference)
-// and hands it out as the asked interface, through the interface I of T.
+// Class factories that live as long as their component (static objects, never deleted, so
+// their reference counts never reach 0 and they keep no server lock):
+// - StaticClassFactory<T, I>: CreateInstance makes a new T (one reference) and hands it
+//   out as the asked interface, through the interface I of T;
+// - StaticCreatorFactory: CreateInstance calls a creation function of the shape
+//   HRESULT (REFIID, void**), for classes that are made where they are defined.
+// Neither supports aggregation.
 #pragma once
 
 #include "platform/com.h"
@@ -9,8 +13,8 @@
 
 namespace platform {
 
-template <class T, class I>
-class StaticClassFactory final : public IClassFactory {
+// What every static factory answers besides CreateInstance.
+class StaticFactoryBase : public IClassFactory {
  public:
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -21,6 +25,16 @@ class StaticClassFactory final : public IClassFactory {
   }
   ULONG AddRef() override { return 2; }
   ULONG Release() override { return 1; }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ protected:
+  constexpr StaticFactoryBase() = default;
+  ~StaticFactoryBase() = default;
+};
+
+template <class T, class I>
+class StaticClassFactory final : public StaticFactoryBase {
+ public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -34,7 +48,22 @@ class StaticClassFactory final : public IClassFactory {
     ComPtr<I> object = ComPtr<I>::adopt(static_cast<I*>(made));
     return object->QueryInterface(iid, out);
   }
-  HRESULT LockServer(BOOL) override { return S_OK; }
+};
+
+class StaticCreatorFactory final : public StaticFactoryBase {
+ public:
+  using Creator = HRESULT (*)(REFIID iid, void** out);
+  explicit constexpr StaticCreatorFactory(Creator create) : create_(create) {}
+
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return create_(iid, out);
+  }
+
+ private:
+  Creator create_;
 };
 
 }  // namespace platform

@@ -8,13 +8,8 @@ namespace stratix {
 
 namespace {
 
-bool DegenerateSpan(double t0, double t1) { return std::fabs(t1 - t0) < kDegenerateThreshold; }
-
-// u^3 p0 + 3 u^2 s c1 + 3 u s^2 c2 + s^3 p1 for one coordinate.
-double Cubic(double p0, double c1, double c2, double p1, double s) {
-  const double u = 1.0 - s;
-  return u * u * u * p0 + 3.0 * u * u * s * c1 + 3.0 * u * s * s * c2 + s * s * s * p1;
-}
+using interpolation_detail::Cubic;
+using interpolation_detail::DegenerateSpan;
 
 // The handle at one end of a segment: `along` (the segment, from that end) projected on
 // `direction`, times the handle factor; along the segment itself when there is no
@@ -28,16 +23,6 @@ WKSPointZ Handle(bool noNeighbour, const WKSPointZ& direction, const WKSPointZ& 
 
 using PointMath = WKSPointZ (*)(const WKSPointZ& p0, const WKSPointZ& p1, double t0, double t1,
                                 double t);
-
-WKSPointZ RotationLinear(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
-  return {InterpolateAngle(a.X, b.X, t0, t1, t), InterpolateAngle(a.Y, b.Y, t0, t1, t),
-          InterpolateAngle(a.Z, b.Z, t0, t1, t)};
-}
-
-WKSPointZ RotationEase(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
-  return {EaseAngle(a.X, b.X, t0, t1, t), EaseAngle(a.Y, b.Y, t0, t1, t),
-          EaseAngle(a.Z, b.Z, t0, t1, t)};
-}
 
 WKSPointZ PointLinear(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
   return InterpolateLinear(a, b, t0, t1, t);
@@ -65,52 +50,6 @@ HRESULT TwoPointHelper(PointMath math, IGeoPoint* a, IGeoPoint* b, double t0, do
 
 }  // namespace
 
-double InterpolationFraction(double t0, double t1, double t) {
-  if (DegenerateSpan(t0, t1)) return 0.0;
-  return (t - t0) / (t1 - t0);
-}
-
-double Lerp(double a0, double a1, double s) { return a0 + (a1 - a0) * s; }
-
-WKSPointZ Lerp(const WKSPointZ& p0, const WKSPointZ& p1, double s) {
-  return {Lerp(p0.X, p1.X, s), Lerp(p0.Y, p1.Y, s), Lerp(p0.Z, p1.Z, s)};
-}
-
-double InterpolateLinear(double a0, double a1, double t0, double t1, double t) {
-  return Lerp(a0, a1, InterpolationFraction(t0, t1, t));
-}
-
-WKSPointZ InterpolateLinear(const WKSPointZ& p0, const WKSPointZ& p1, double t0, double t1,
-                            double t) {
-  return Lerp(p0, p1, InterpolationFraction(t0, t1, t));
-}
-
-void WrapAngles(double& a0, double& a1) {
-  if (std::fabs(a1 - a0) <= kAngleWrapThreshold) return;
-  if (a0 > a1)
-    a0 -= kAngleWrapStep;
-  else
-    a1 -= kAngleWrapStep;
-}
-
-double InterpolateAngle(double a0, double a1, double t0, double t1, double t) {
-  WrapAngles(a0, a1);
-  return InterpolateLinear(a0, a1, t0, t1, t);
-}
-
-double BezierEase(double a0, double a1, double t0, double t1, double t) {
-  if (DegenerateSpan(t0, t1)) return a0;
-  const double s = (t - t0) / (t1 - t0);
-  const double c1 = a0 + kHandleFactor * (a1 - a0);
-  const double c2 = a1 - kHandleFactor * (a1 - a0);
-  return Cubic(a0, c1, c2, a1, s);
-}
-
-double EaseAngle(double a0, double a1, double t0, double t1, double t) {
-  WrapAngles(a0, a1);
-  return BezierEase(a0, a1, t0, t1, t);
-}
-
 WKSPointZ BezierPoint(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPointZ& p1,
                       const WKSPointZ& next, bool noPrevious, bool noNext, double t0, double t1,
                       double t) {
@@ -120,6 +59,17 @@ WKSPointZ BezierPoint(const WKSPointZ& prev, const WKSPointZ& p0, const WKSPoint
   const double s = (t - t0) / (t1 - t0);
   return {Cubic(p0.X, c1.X, c2.X, p1.X, s), Cubic(p0.Y, c1.Y, c2.Y, p1.Y, s),
           Cubic(p0.Z, c1.Z, c2.Z, p1.Z, s)};
+}
+
+WKSPointZ InterpolateRotation(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1,
+                              double t) {
+  return {InterpolateAngle(a.X, b.X, t0, t1, t), InterpolateAngle(a.Y, b.Y, t0, t1, t),
+          InterpolateAngle(a.Z, b.Z, t0, t1, t)};
+}
+
+WKSPointZ EaseRotation(const WKSPointZ& a, const WKSPointZ& b, double t0, double t1, double t) {
+  return {EaseAngle(a.X, b.X, t0, t1, t), EaseAngle(a.Y, b.Y, t0, t1, t),
+          EaseAngle(a.Z, b.Z, t0, t1, t)};
 }
 
 HRESULT ReadPoint(IGeoPoint* point, WKSPointZ& out) {
@@ -147,7 +97,7 @@ HRESULT InterpolatePointLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1,
 
 HRESULT InterpolateRotationLinear(IGeoPoint* a, IGeoPoint* b, double t0, double t1, double t,
                                   ComPtr<IGeoPoint>& out) {
-  return TwoPointHelper(&RotationLinear, a, b, t0, t1, t, out);
+  return TwoPointHelper(&InterpolateRotation, a, b, t0, t1, t, out);
 }
 
 HRESULT InterpolatePointSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1, IGeoPoint* next,
@@ -167,7 +117,7 @@ HRESULT InterpolateRotationSpline(IGeoPoint* prev, IGeoPoint* p0, IGeoPoint* p1,
   WKSPointZ p[4];
   const HRESULT hr = ReadPoints({prev, p0, p1, next}, p);
   if (FAILED(hr)) return hr;
-  return MakePoint(RotationEase(p[1], p[2], t0, t1, t), out);
+  return MakePoint(EaseRotation(p[1], p[2], t0, t1, t), out);
 }
 
 }  // namespace stratix

@@ -67,6 +67,7 @@
 #include "animation/keyframes/interpolation.h"
 #include "obcore/obcore.h"
 #include "stratix/interfaces/keyframe.h"
+#include "module/interface_table.h"
 #include "module/unknown.h"
 
 #include <span>
@@ -93,8 +94,10 @@ struct KeyframeSegment {
   const K* after;
   double t0;  // start's time stamp
   double t1;  // end's time stamp
-  // (time - t0) / (t1 - t0); 0 when the span is below 1e-7 or end is start.
-  double fraction;
+
+  // (time - t0) / (t1 - t0); 0 when the span is below 1e-7 or end is start. Computed
+  // where it is used: the eased curves take their own.
+  double Fraction() const { return SameKeyframe() ? 0.0 : InterpolationFraction(t0, t1, time); }
 
   // end is the start keyframe itself: its own value is written.
   bool SameKeyframe() const { return end == start; }
@@ -261,11 +264,10 @@ class KeyframeBase : public Unknown,
                       double time, IUnknown* next, IUnknown* before, IUnknown* after) override {
     ComPtr<IHostScene> scene = com_query<IHostScene>(container);
     if (!scene) return E_INVALIDARG;
-    ComPtr<IKeyframe> nextKeyframe = com_query<IKeyframe>(next);
-    ComPtr<IKeyframe> beforeKeyframe = com_query<IKeyframe>(before);
-    ComPtr<IKeyframe> afterKeyframe = com_query<IKeyframe>(after);
-    return AsKeyframe()->Interpolate(scene.get(), object, property, time, nextKeyframe.get(),
-                                     beforeKeyframe.get(), afterKeyframe.get());
+    ComPtr<IKeyframe> nextHeld, beforeHeld, afterHeld;
+    return AsKeyframe()->Interpolate(scene.get(), object, property, time,
+                                     KeyframeOf(next, nextHeld), KeyframeOf(before, beforeHeld),
+                                     KeyframeOf(after, afterHeld));
   }
   HRESULT RefreshObject(IUnknown* container, VARIANT object) override {
     ComPtr<IHostScene> scene = com_query<IHostScene>(container);
@@ -343,6 +345,33 @@ class KeyframeBase : public Unknown,
     holder = com_query<IKeyframeObject>(other);
     if (!holder) return nullptr;
     return static_cast<const Derived*>(holder->GetKeyframeObject(Derived::ClassId()));
+  }
+  // The same for a keyframe handed to Interpolate. One of this class (of this module, not
+  // aggregated) is recognised by its IKeyframe table, as this object's own IKeyframe has
+  // it (module/interface_table.h), without a query: its IKeyframeObject would give the
+  // same object. The caller's reference keeps it alive for the call.
+  const Derived* SameClassKeyframe(IKeyframe* other, ComPtr<IKeyframeObject>& holder) {
+    if (other && InterfaceTable(other) == InterfaceTable(AsKeyframe())) {
+      const Derived* keyframe = static_cast<const Derived*>(other);
+      if (!keyframe->Aggregated()) return keyframe;
+    }
+    return SameClass(other, holder);
+  }
+  // other's IKeyframe, as the container-neutral Interpolate hands it on: for a keyframe
+  // of this class reached through its IKxKeyframe or IKeyframe (and not aggregated) its
+  // own IKeyframe, borrowed; for any other object the result of the query, held by held.
+  IKeyframe* KeyframeOf(IUnknown* other, ComPtr<IKeyframe>& held) {
+    if (other) {
+      const void* table = InterfaceTable(other);
+      Derived* keyframe = nullptr;
+      if (table == InterfaceTable(static_cast<IKxKeyframe*>(this)))
+        keyframe = static_cast<Derived*>(static_cast<IKxKeyframe*>(other));
+      else if (table == InterfaceTable(AsKeyframe()))
+        keyframe = static_cast<Derived*>(static_cast<IKeyframe*>(other));
+      if (keyframe && !keyframe->Aggregated()) return keyframe->AsKeyframe();
+    }
+    held = com_query<IKeyframe>(other);
+    return held.get();
   }
 
   // Default hooks; a class defines its own under the same name.
@@ -425,18 +454,16 @@ class KeyframeBase : public Unknown,
     if (derived().WritesWithoutNext(property)) return derived().WriteOwnValue(target, property);
 
     ComPtr<IKeyframeObject> nextHolder, beforeHolder, afterHolder;
-    const Derived* end = SameClass(next, nextHolder);
+    const Derived* end = SameClassKeyframe(next, nextHolder);
     if (!end) return E_INVALIDARG;
     if (time > end->State().TimeStamp()) return S_FALSE;
     if (!end->State().IsActive(property)) return S_OK;
-    const Derived* first = before ? SameClass(before, beforeHolder) : &derived();
-    const Derived* last = after ? SameClass(after, afterHolder) : end;
+    const Derived* first = before ? SameClassKeyframe(before, beforeHolder) : &derived();
+    const Derived* last = after ? SameClassKeyframe(after, afterHolder) : end;
     if (!first || !last) return E_INVALIDARG;
 
-    KeyframeSegment<Derived> segment{property, time, &derived(), end, first, last,
-                                     state_.TimeStamp(), end->State().TimeStamp(), 0.0};
-    if (!segment.SameKeyframe())
-      segment.fraction = InterpolationFraction(segment.t0, segment.t1, time);
+    const KeyframeSegment<Derived> segment{property, time,  &derived(),         end, first,
+                                           last,     state_.TimeStamp(), end->State().TimeStamp()};
     return derived().InterpolateProperty(target, segment);
   }
 

@@ -5,7 +5,9 @@
 namespace stratix {
 
 KeyframeState::KeyframeState(std::span<const AnimationPropertyType> table)
-    : table_(table), flags_(table.size(), VARIANT_TRUE) {}
+    : table_(table.first(std::min(table.size(), kMaxProperties))), count_(table_.size()) {
+  flags_.fill(VARIANT_TRUE);
+}
 
 LONG KeyframeState::PropertyType(LONG index) const {
   return InRange(index) && static_cast<std::size_t>(index) < table_.size() ? table_[index] : 0;
@@ -48,7 +50,7 @@ HRESULT KeyframeState::SetActiveProperties(ILongArray* indices) {
   LONG count = 0;
   const HRESULT counted = indices->GetCount(&count);
   if (FAILED(counted)) return counted;
-  for (VARIANT_BOOL& flag : flags_) flag = VARIANT_FALSE;
+  std::fill_n(flags_.begin(), count_, VARIANT_FALSE);
   for (LONG i = 0; i < count; ++i) {
     LONG index = -1;
     if (FAILED(indices->GetElement(i, &index)) || !InRange(index)) return E_FAIL;
@@ -79,11 +81,11 @@ HRESULT KeyframeState::GetTimeStamp(double* time) const {
 void KeyframeState::AssignFrom(const KeyframeState& source) {
   if (&source == this) return;
   String name = source.name_;
-  std::vector<VARIANT_BOOL> flags = source.flags_;
   name_ = std::move(name);
   time_ = source.time_;
   table_ = source.table_;
-  flags_ = std::move(flags);
+  count_ = source.count_;
+  flags_ = source.flags_;
 }
 
 }  // namespace stratix

@@ -6,18 +6,24 @@
 #include "obcore/obcore.h"
 #include "stratix/interfaces/keyframe.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
-#include <vector>
 
 namespace stratix {
 
 class KeyframeState {
  public:
+  // The most properties a keyframe has flags for (the library's types have 8 at most);
+  // the flags live in the keyframe itself, so that a playback frame reads no other block.
+  static constexpr std::size_t kMaxProperties = 16;
+
   // table: the value type of each property index (the keyframe's animation type's
-  // table); it must outlive the state. Every flag starts TRUE.
+  // table, of kMaxProperties entries at most: later ones are not kept); it must outlive
+  // the state. Every flag starts TRUE.
   explicit KeyframeState(std::span<const AnimationPropertyType> table);
 
-  LONG PropertyCount() const { return static_cast<LONG>(flags_.size()); }
+  LONG PropertyCount() const { return static_cast<LONG>(count_); }
   bool InRange(LONG index) const { return index >= 0 && index < PropertyCount(); }
   // The value type at index; 0 outside the table.
   LONG PropertyType(LONG index) const;
@@ -28,7 +34,6 @@ class KeyframeState {
   bool IsActive(LONG index) const { return InRange(index) && flags_[index] != 0; }
   // Stores the flag as given; ignored out of range.
   void SetActive(LONG index, VARIANT_BOOL active);
-  const std::vector<VARIANT_BOOL>& Flags() const { return flags_; }
 
   const String& Name() const { return name_; }
   double TimeStamp() const { return time_; }
@@ -52,7 +57,8 @@ class KeyframeState {
 
  private:
   std::span<const AnimationPropertyType> table_;
-  std::vector<VARIANT_BOOL> flags_;
+  std::size_t count_;
+  std::array<VARIANT_BOOL, kMaxProperties> flags_;
   String name_;
   double time_ = 0.0;
 };

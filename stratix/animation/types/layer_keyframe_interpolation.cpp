@@ -21,30 +21,36 @@ using Segment = KeyframeSegment<LayerKeyframe>;
 LONG InterpolatedTransparency(const Segment& segment) {
   const LONG p0 = segment.start->Transparency();
   if (segment.SameKeyframe()) return p0;
-  return keyframe_values::InterpolateTruncated(p0, segment.end->Transparency(), segment.fraction);
+  return keyframe_values::InterpolateTruncated(p0, segment.end->Transparency(), segment.Fraction());
 }
 
-// The point at segment.time: the stored point itself when next is this keyframe.
-HRESULT InterpolatedPoint(const Segment& segment, ComPtr<IGeoPoint>& out) {
+// The point at segment.time, from the values of the keyframes' stored points (the stored
+// point's own value when next is this keyframe): the values the point helpers of
+// interpolation.h would put into a new point, computed without one.
+HRESULT InterpolatedPoint(const Segment& segment, WKSPointZ& out) {
   const LONG property = segment.property;
-  IGeoPoint* p0 = segment.start->Point(property);
+  WKSPointZ p0, p1;
+  HRESULT hr = ReadPoint(segment.start->Point(property), p0);
+  if (FAILED(hr)) return hr;
   if (segment.SameKeyframe()) {
-    out = ComPtr<IGeoPoint>(p0);
+    out = p0;
     return S_OK;
   }
-  IGeoPoint* p1 = segment.end->Point(property);
+  if (FAILED(hr = ReadPoint(segment.end->Point(property), p1))) return hr;
   const double t0 = segment.t0, t1 = segment.t1, t = segment.time;
   const bool rotation = property == kRotation;
   if (segment.Simple()) {
-    return rotation ? InterpolateRotationLinear(p0, p1, t0, t1, t, out)
-                    : InterpolatePointLinear(p0, p1, t0, t1, t, out);
+    out = rotation ? InterpolateRotation(p0, p1, t0, t1, t) : InterpolateLinear(p0, p1, t0, t1, t);
+    return S_OK;
   }
-  IGeoPoint* before = segment.before->Point(property);
-  IGeoPoint* after = segment.after->Point(property);
-  const bool noPrevious = segment.NoPrevious(), noNext = segment.NoNext();
-  return rotation
-             ? InterpolateRotationSpline(before, p0, p1, after, noPrevious, noNext, t0, t1, t, out)
-             : InterpolatePointSpline(before, p0, p1, after, noPrevious, noNext, t0, t1, t, out);
+  WKSPointZ before, after;
+  if (FAILED(hr = ReadPoint(segment.before->Point(property), before))) return hr;
+  if (FAILED(hr = ReadPoint(segment.after->Point(property), after))) return hr;
+  // The eased rotation takes each angle on its own: the neighbours do not enter it.
+  out = rotation ? EaseRotation(p0, p1, t0, t1, t)
+                 : BezierPoint(before, p0, p1, after, segment.NoPrevious(), segment.NoNext(), t0,
+                               t1, t);
+  return S_OK;
 }
 
 }  // namespace
@@ -62,11 +68,8 @@ HRESULT LayerKeyframe::InterpolateProperty(Target& target, const Segment& segmen
   if (segment.property == kTransparency)
     return SUCCEEDED(ApplyTransparency(target, InterpolatedTransparency(segment))) ? S_OK : E_FAIL;
 
-  ComPtr<IGeoPoint> point;
-  HRESULT hr = InterpolatedPoint(segment, point);
-  if (FAILED(hr)) return hr;
   WKSPointZ value;
-  hr = ReadPoint(point.get(), value);
+  const HRESULT hr = InterpolatedPoint(segment, value);
   if (FAILED(hr)) return hr;
   // Written without a reset or a refresh: RefreshObject completes the frame.
   ComPtr<ITransformNode> node;

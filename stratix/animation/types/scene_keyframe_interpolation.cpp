@@ -19,7 +19,7 @@ namespace {
 using Segment = KeyframeSegment<SceneKeyframe>;
 
 double LinearValue(double a0, double a1, const Segment& segment) {
-  return segment.SameKeyframe() ? a0 : Lerp(a0, a1, segment.fraction);
+  return segment.SameKeyframe() ? a0 : Lerp(a0, a1, segment.Fraction());
 }
 
 // The azimuth in degrees, or the inclination in radians, of a keyframe's sun vector.
@@ -40,17 +40,20 @@ HRESULT InterpolatedSunAngle(const Segment& segment, double& value) {
   if (FAILED(hr)) return hr;
   value = segment.property == kSunAzimuth
               ? InterpolateAngle(a0, a1, segment.t0, segment.t1, segment.time)
-              : Lerp(a0, a1, segment.fraction);
+              : Lerp(a0, a1, segment.Fraction());
   return S_OK;
 }
 
 void WriteBackground(IHostSceneGraph* sceneGraph, const Segment& segment) {
   const auto from = scene_color::SplitRgb(segment.start->Rgb());
   const auto to = scene_color::SplitRgb(segment.end->Rgb());
+  const double s = segment.Fraction();
   float channel[3];
-  for (int i = 0; i < 3; ++i)
-    channel[i] = static_cast<float>(LinearValue(scene_color::ByteToChannel(from[i]),
-                                                scene_color::ByteToChannel(to[i]), segment));
+  for (int i = 0; i < 3; ++i) {
+    const double a0 = scene_color::ByteToChannel(from[i]);
+    channel[i] = static_cast<float>(
+        segment.SameKeyframe() ? a0 : Lerp(a0, scene_color::ByteToChannel(to[i]), s));
+  }
   sceneGraph->SetBackgroundColor(channel[0], channel[1], channel[2]);
 }
 
@@ -95,7 +98,7 @@ HRESULT SceneKeyframe::InterpolateProperty(Target& target, const Segment& segmen
           segment.SameKeyframe()
               ? contrast_
               : keyframe_values::InterpolateTruncated(contrast_, segment.end->Contrast(),
-                                                      segment.fraction));
+                                                      segment.Fraction()));
       return S_OK;
     default:
       WriteBackground(sceneGraph, segment);
