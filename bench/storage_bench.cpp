@@ -1,6 +1,9 @@
-// Structured storage: writing and reading one 10 MB stream and 10^4 small streams, and, in
-// the same run on the same files, two independent readers run as programs (gsf cat and
-// python3-olefile), with the ratio of their time to ours.
+// Structured storage: writing and reading one 10 MB stream and 10^4 small streams, the
+// 10 MB stream read again in small pieces (8 and 512 bytes a Read, as an object stream
+// reads its fields; with the ratio to reading it in 64 KiB pieces), and, in the same run on
+// the same files, two independent readers run as programs (gsf cat and python3-olefile),
+// with the ratio of their time to ours.
+#include "platform/memstream.h"
 #include "platform/storage.h"
 #include "support/scratch_dir.h"
 
@@ -101,6 +104,23 @@ uint64_t ReadStreams(const std::string& path, const std::vector<std::u16string>&
   return total;
 }
 
+// The whole "Animation" stream of the file read `piece` bytes a Read; 0 on any failure.
+uint64_t ReadInPieces(const std::string& path, ULONG piece) {
+  ComPtr<IStorage> storage;
+  ComPtr<IStream> stream;
+  if (StgOpenStorage(Wide(path).c_str(), nullptr, STGM_TRANSACTED, nullptr, 0, storage.put()) !=
+          S_OK ||
+      storage->OpenStream(u"Animation", nullptr, kReadStreamMode, 0, stream.put()) != S_OK)
+    return 0;
+  std::vector<uint8_t> buffer(piece);
+  uint64_t total = 0;
+  for (ULONG got = 1; got > 0;) {
+    if (stream->Read(buffer.data(), piece, &got) != S_OK) return 0;
+    total += got;
+  }
+  return total;
+}
+
 const std::vector<std::u16string>& SmallNames() {
   static const std::vector<std::u16string> names = [] {
     std::vector<std::u16string> n;
@@ -151,6 +171,47 @@ void BM_ReadLargeStream(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * kLargeSize));
 }
 BENCHMARK(BM_ReadLargeStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadLargeStreamInPieces(benchmark::State& state) {
+  for (auto _ : state)
+    if (ReadInPieces(BenchFiles().large, ULONG(state.range(0))) != kLargeSize)
+      return state.SkipWithError("read failed");
+  state.SetBytesProcessed(int64_t(state.iterations() * kLargeSize));
+}
+BENCHMARK(BM_ReadLargeStreamInPieces)
+    ->ArgName("bytes")
+    ->Arg(8)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The bare baseline of small reads: the same bytes in a memory stream, read the same way.
+void BM_ReadMemoryStreamInPieces(benchmark::State& state) {
+  static const std::vector<uint8_t> bytes = Bytes(kLargeSize, 1);
+  ComPtr<IStream> stream;
+  if (FAILED(CreateMemoryStream(stream.put())) ||
+      stream->Write(bytes.data(), ULONG(bytes.size()), nullptr) != S_OK)
+    return state.SkipWithError("memory stream failed");
+  const ULONG piece = ULONG(state.range(0));
+  std::vector<uint8_t> buffer(piece);
+  for (auto _ : state) {
+    stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    uint64_t total = 0;
+    for (ULONG got = 1; got > 0;) {
+      if (stream->Read(buffer.data(), piece, &got) != S_OK)
+        return state.SkipWithError("read failed");
+      total += got;
+    }
+    if (total != kLargeSize) return state.SkipWithError("read failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * kLargeSize));
+}
+BENCHMARK(BM_ReadMemoryStreamInPieces)
+    ->ArgName("bytes")
+    ->Arg(8)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_WriteSmallStreams(benchmark::State& state) {
   for (auto _ : state)
@@ -210,6 +271,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::printf("\nSmall reads over 64 KiB reads (ours, the 10 MB stream, real time)\n");
+    Ratio("8 bytes a Read", "BM_ReadLargeStreamInPieces/bytes:8", "BM_ReadLargeStream");
+    Ratio("512 bytes a Read", "BM_ReadLargeStreamInPieces/bytes:512", "BM_ReadLargeStream");
+    std::printf("\nSmall reads over the same reads from a memory stream (real time)\n");
+    Ratio("8 bytes a Read", "BM_ReadLargeStreamInPieces/bytes:8",
+          "BM_ReadMemoryStreamInPieces/bytes:8");
+    Ratio("512 bytes a Read", "BM_ReadLargeStreamInPieces/bytes:512",
+          "BM_ReadMemoryStreamInPieces/bytes:512");
     std::printf("\nIndependent readers over ours (same files, real time; >1: ours is faster)\n");
     Ratio("gsf cat, one 10 MB stream", "BM_GsfCatLargeStream", "BM_ReadLargeStream",
           "BM_GsfStartOnly");
@@ -223,7 +292,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   void Ratio(const char* what, const std::string& theirs, const std::string& ours,
-             const std::string& start) {
+             const std::string& start = {}) {
     const auto t = times_.find(theirs + "/real_time");
     const auto o = times_.find(ours + "/real_time");
     const auto s = times_.find(start + "/real_time");

@@ -1,6 +1,6 @@
 // Writes the fuzz targets' seed corpora: what the components themselves save (cameras,
 // bookmarks, object records, tracks, environments, a scene's animation and sequences,
-// registry hives, compound files) and inputs of the operation targets' shape
+// registry hives, compound files, animation files) and inputs of the operation targets' shape
 // (input_formats.h) built from real keyframes and conversions.
 //
 //   seed_writer <folder>     one sub-folder per target, one file per seed
@@ -198,7 +198,7 @@ void AnimationSeeds(Seeds& seeds) {
   test_support::ScratchDir folder("stratix-seed-storage");
   Require(folder.ok(), "a scratch folder");
   if (!folder.ok()) return;
-  auto file = [&](const char* name,
+  auto file = [&](const char* target, const char* name,
                   std::initializer_list<std::pair<const OLECHAR*, Bytes>> streams) {
     const fs::path path = folder.path() / name;
     ComPtr<IStorage> storage;
@@ -216,16 +216,41 @@ void AnimationSeeds(Seeds& seeds) {
     Require(SUCCEEDED(hr), "a compound file");
     storage = nullptr;
     const std::string contents = test_support::ReadFileBytes(path);
-    seeds.Put("compound_file", name, Bytes(contents.begin(), contents.end()));
+    seeds.Put(target, name, Bytes(contents.begin(), contents.end()));
   };
-  file("animation", {{u"Animation", animation}});
+  file("compound_file", "animation", {{u"Animation", animation}});
   Bytes environmentBytes;
   if (environment) environmentBytes = Saved(environment.get());
-  file("sequences", {{u"Sequences", sequenceBytes}, {u"AnimationEnvironment", environmentBytes}});
+  file("compound_file", "sequences",
+       {{u"Sequences", sequenceBytes}, {u"AnimationEnvironment", environmentBytes}});
   Bytes large(5000);
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = uint8_t(i * 7 + i / 251);
-  file("large_stream", {{u"Large", large}, {u"small", Bytes{1, 2, 3}}, {u"empty", {}}});
-  file("empty", {});
+  file("compound_file", "large_stream",
+       {{u"Large", large}, {u"small", Bytes{1, 2, 3}}, {u"empty", {}}});
+  file("compound_file", "empty", {});
+
+  // Animation files as SaveAnimationFile writes them, in both layouts, of the animated and
+  // the still scene; the layouts' other forms (the older stream name, the sequences without
+  // the environment); and a file that is no compound file.
+  ComPtr<IKxAnimationUtilsImplPriv> utils =
+      ObCreate<IKxAnimationUtilsImplPriv>(CLSID_SceneAnimationUtils);
+  Require(bool(utils), "the animation utilities");
+  if (!utils) return;
+  auto saved = [&](const char* name, IUnknown* scene, LONG version) {
+    const fs::path path = folder.path() / name;
+    Require(utils->SaveAnimationFile(scene, BString(path.u16string().c_str()).get(), version) ==
+                S_OK,
+            "SaveAnimationFile");
+    const std::string contents = test_support::ReadFileBytes(path);
+    seeds.Put("animation_file", name, Bytes(contents.begin(), contents.end()));
+  };
+  saved("animated_current", host.scene(), zephraLumeoVersionCurrent);
+  saved("animated_legacy", host.scene(), 1);
+  saved("still_current", still.scene(), zephraLumeoVersionCurrent);
+  saved("still_legacy", still.scene(), 1);
+  file("animation_file", "older_stream_name", {{u"ZEPHRA Animation", animation}});
+  file("animation_file", "sequences_alone", {{u"Sequences", sequenceBytes}});
+  seeds.Put("animation_file", "not_a_compound_file", animation);
 }
 
 // ---- Registry hives --------------------------------------------------------------------------

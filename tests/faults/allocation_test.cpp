@@ -55,6 +55,11 @@ void Exercise(IUnknown* object) {
     camera->SetViewport(0, 0, 320, 200);
     camera->Zoom(2);
   }
+  // A refusal, which leaves an error object.
+  if (ComPtr<IKxAnimationUtilsImplPriv> utils = com_query<IKxAnimationUtilsImplPriv>(object)) {
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    utils->GetSceneDisplayFlag(nullptr, &flag);
+  }
 }
 
 class Creation : public test_support::RegistryTest,

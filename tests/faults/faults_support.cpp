@@ -38,6 +38,7 @@ const std::vector<CreatableClass>& CreatableClasses() {
       {"AnimationTypeLayer", &test_support::LibraryGetClassObject, &CLSID_AnimationTypeLayer},
       {"AnimationTypeScene", &test_support::LibraryGetClassObject, &CLSID_AnimationTypeScene},
       {"AnimationTrack", &test_support::LibraryGetClassObject, &CLSID_AnimationTrack},
+      {"SceneAnimationUtils", &test_support::LibraryGetClassObject, &CLSID_SceneAnimationUtils},
       {"GenericAnimationTrack", &KxAnimationGetClassObject, &CLSID_GenericAnimationTrack},
       {"GenericAnimationEnvironment", &KxAnimationGetClassObject,
        &CLSID_GenericAnimationEnvironment},

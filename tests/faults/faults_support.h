@@ -28,7 +28,8 @@ struct CreatableClass {
   HRESULT (*getClassObject)(REFCLSID, REFIID, void**);
   const CLSID* clsid;
 };
-// The library's classes, the generic animation component's and the framework's.
+// The library's classes (the utility object among them), the generic animation
+// component's and the framework's.
 const std::vector<CreatableClass>& CreatableClasses();
 // getClassObject, then CreateInstance (IID_IUnknown); the first failure, or S_OK.
 HRESULT CreateThroughFactory(const CreatableClass& c, ComPtr<IUnknown>& object);

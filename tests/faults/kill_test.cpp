@@ -1,16 +1,20 @@
-// Processes killed (SIGKILL) at a random point of their writes: a registry writer and a
-// compound-file saver (fault_writer), each killed STRATIX_FAULT_KILLS times (default 5, a few
-// hundred in the long run). After each kill the previous state is whole: the hive reads,
-// the values written before the writer started are there, and the writer's own values agree
-// with each other (each step wrote them one after another), and the next write clears the
-// temporary files the killed writers left; the compound file opens and its data is that of
-// the generation it names, which never goes back.
+// Processes killed (SIGKILL) at a random point of their writes: a registry writer, a
+// compound-file saver and an animation-file saver (fault_writer), each killed
+// STRATIX_FAULT_KILLS times (default 5, a few hundred in the long run). After each kill the
+// previous state is whole: the hive reads, the values written before the writer started are
+// there, and the writer's own values agree with each other (each step wrote them one after
+// another), and the next write clears the temporary files the killed writers left; the
+// compound file opens and its data is that of the generation it names, which never goes
+// back; the animation file loads, and what it loads is the whole animation of the
+// generation it names, which never goes back.
+#include "animation_file_faults.h"
 #include "kill_plan.h"
 
 #include "support/registry_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -31,15 +35,32 @@ int Rounds() {
   return rounds > 0 ? rounds : 5;
 }
 
-// Starts fault_writer with the arguments, lets it write for a random while (up to 60 ms,
-// so that kills fall before, inside and between writes) and kills it.
+// Starts fault_writer with the arguments, lets it write for a random while (up to 60 ms
+// from the byte on its stdout that announces its first write, so that kills fall before,
+// inside and between writes) and kills it.
 void RunAndKill(std::vector<std::string> arguments, std::mt19937& random) {
   arguments.insert(arguments.begin(), FAULT_WRITER);
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int announcement[2] = {-1, -1};
+  ASSERT_EQ(pipe(announcement), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, announcement[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, announcement[0]);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(announcement[1]);
+  if (spawned != 0) close(announcement[0]);
+  ASSERT_EQ(spawned, 0);
+  char byte = 0;
+  ssize_t got = 0;
+  while ((got = read(announcement[0], &byte, 1)) < 0 && errno == EINTR) {
+  }
+  close(announcement[0]);
+  EXPECT_EQ(got, 1) << "the writer ended before its first write";
   std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
   kill(pid, SIGKILL);
   int status = 0;
@@ -105,6 +126,39 @@ TEST_F(Killed, CompoundFileSavesLeaveAWholeFile) {
     EXPECT_GE(generation, previous);
     previous = generation;
     EXPECT_TRUE(streams == KillStreams(generation)) << "generation " << generation;
+  }
+  EXPECT_GT(previous, 1u) << "no save finished before any kill";
+}
+
+TEST_F(Killed, AnimationFileSavesLeaveAWholeFile) {
+  const test_support::ScratchDir folder("stratix-faults-animation");
+  ASSERT_TRUE(folder.ok());
+  const std::filesystem::path file = folder.path() / "killed.stx";
+  {
+    test_support::AnimatedScene first;
+    ASSERT_TRUE(GiveGeneration(first, 1));
+    ASSERT_EQ(SaveAnimationFile(first.scene(), file, GenerationLayout(1)), S_OK);
+  }
+  std::mt19937 random(std::random_device{}());
+  uint64_t previous = 1;
+  for (int round = 0; round < Rounds(); ++round) {
+    RunAndKill({"animation", file.string()}, random);
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The file loads, whole: what it gives is what the generation it names gives when it
+    // is saved and loaded here.
+    test_support::AnimatedScene survivor;
+    ASSERT_EQ(LoadAnimationFile(survivor.scene(), file), S_OK);
+    const uint64_t generation = AnimationGeneration(file);
+    EXPECT_GE(generation, previous);
+    previous = generation;
+    const std::filesystem::path expectedFile = folder.path() / "expected";
+    test_support::AnimatedScene made, expected;
+    ASSERT_TRUE(GiveGeneration(made, generation));
+    ASSERT_EQ(SaveAnimationFile(made.scene(), expectedFile, GenerationLayout(generation)), S_OK);
+    ASSERT_EQ(LoadAnimationFile(expected.scene(), expectedFile), S_OK);
+    std::filesystem::remove(expectedFile);
+    EXPECT_TRUE(AnimationOf(survivor).animation == AnimationOf(expected).animation)
+        << "generation " << generation;
   }
   EXPECT_GT(previous, 1u) << "no save finished before any kill";
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace vistaro::app {
 
@@ -126,9 +127,10 @@ class TreeBuilder {
   bool binary(json::binary_t&) { return Fail("binary values are not JSON"); }
   bool start_object(std::size_t) { return Open(JsonValue::Type::Object); }
   bool key(json::string_t& name) {
-    JsonValue& object = *stack_.back();
-    for (const auto& member : object.members)
-      if (member.first == name) return Fail("the member \"" + name + "\" is given twice");
+    // A set per open object: a linear search of the members would make an object of many
+    // keys cost their square.
+    if (!keys_.back().insert(name).second)
+      return Fail("the member \"" + name + "\" is given twice");
     pendingKey_ = std::move(name);
     return true;
   }
@@ -170,8 +172,8 @@ class TreeBuilder {
       parent.items.push_back(std::move(value));
       return &parent.items.back();
     }
-    parent.members.emplace_back(std::move(pendingKey_), std::move(value));
-    return &parent.members.back().second;
+    parent.members.push_back(JsonMember{std::move(pendingKey_), std::move(value)});
+    return &parent.members.back().value;
   }
 
   bool Add(JsonValue&& value) {
@@ -187,11 +189,13 @@ class TreeBuilder {
     value.type = type;
     value.line = lines_.TokenLine(Here());
     stack_.push_back(Place(std::move(value)));
+    keys_.emplace_back();
     return true;
   }
 
   bool Close() {
     stack_.pop_back();
+    keys_.pop_back();
     return true;
   }
 
@@ -202,6 +206,7 @@ class TreeBuilder {
   // The open arrays and objects. A parent's vector grows only at its end, and only the
   // innermost open value grows, so the pointers to the open ones stay valid.
   std::vector<JsonValue*> stack_;
+  std::vector<std::unordered_set<std::string>> keys_;  // the keys of each open value
   std::string pendingKey_;
   std::optional<JsonError> error_;
 };

@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vistaro::app {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Type { Null, Boolean, Integer, Float, String, Array, Object };
@@ -22,12 +23,19 @@ struct JsonValue {
   double number = 0;  // Integer and Float
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  std::vector<JsonMember> members;  // in file order
   int line = 0;  // 1-based
 
   bool IsNumber() const { return type == Type::Integer || type == Type::Float; }
   // The member's value; null when the object has none of that name.
   const JsonValue* Find(std::string_view key) const;
+};
+
+// A member of an object. Its own type rather than a pair: a pair of an incomplete
+// JsonValue cannot be instantiated inside JsonValue.
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 struct JsonError {

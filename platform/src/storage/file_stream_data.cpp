@@ -11,7 +11,12 @@ HRESULT FileStreamData::ReadAt(uint64_t offset, void* buffer, std::size_t count,
   *got = 0;
   const std::size_t n = Available(offset, count);
   if (n == 0) return S_OK;
-  HRESULT hr = ReadChainBytes(file_->fd.Get(), file_->geometry, chain_, offset, buffer, n);
+  OpenFile& file = *file_;
+  HRESULT hr = ReadChainRuns(file.geometry, chain_, offset, buffer, n,
+                             [&file](uint64_t at, void* out, std::size_t bytes) {
+                               return file.cache.Read(file.fd.Get(), file.geometry.fileSize, at,
+                                                      out, bytes);
+                             });
   if (SUCCEEDED(hr)) *got = n;
   return hr;
 }

@@ -69,25 +69,10 @@ HRESULT LoadFat(int fd, const Header& header, const SectorGeometry& geometry, Se
 
 HRESULT ReadChainBytes(int fd, const SectorGeometry& geometry, const std::vector<uint32_t>& chain,
                        uint64_t offset, void* buffer, std::size_t count) {
-  const uint32_t size = geometry.sectorSize;
-  auto* out = static_cast<uint8_t*>(buffer);
-  while (count > 0) {
-    const uint64_t index = offset / size;
-    if (index >= chain.size()) return STG_E_READFAULT;
-    const uint32_t first = chain[index];
-    const uint32_t within = uint32_t(offset % size);
-    uint64_t span = size - within;
-    for (uint64_t next = index + 1;
-         span < count && next < chain.size() && chain[next] == first + (next - index); ++next)
-      span += size;
-    const std::size_t n = std::size_t(std::min<uint64_t>(span, count));
-    HRESULT hr = ReadExactAt(fd, geometry.Offset(first) + within, out, n);
-    if (FAILED(hr)) return hr;
-    out += n;
-    offset += n;
-    count -= n;
-  }
-  return S_OK;
+  return ReadChainRuns(geometry, chain, offset, buffer, count,
+                       [fd](uint64_t at, void* out, std::size_t n) {
+                         return ReadExactAt(fd, at, out, n);
+                       });
 }
 
 HRESULT ReadChainEntries(int fd, const SectorGeometry& geometry, const std::vector<uint32_t>& chain,

@@ -50,6 +50,33 @@ HRESULT WalkChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t w
 HRESULT LoadFat(int fd, const Header& header, const SectorGeometry& geometry, SectorClaims& claims,
                 std::vector<uint32_t>* fat);
 
+// Splits the `count` bytes at `offset` of the data a chain of sectors holds into runs of
+// consecutive sectors and calls read(fileOffset, out, n) for each, in order, until one
+// fails. A range beyond the chain: STG_E_READFAULT.
+template <class ReadRun>
+HRESULT ReadChainRuns(const SectorGeometry& geometry, const std::vector<uint32_t>& chain,
+                      uint64_t offset, void* buffer, std::size_t count, ReadRun&& read) {
+  const uint32_t size = geometry.sectorSize;
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (count > 0) {
+    const uint64_t index = offset / size;
+    if (index >= chain.size()) return STG_E_READFAULT;
+    const uint32_t first = chain[index];
+    const uint32_t within = uint32_t(offset % size);
+    uint64_t span = size - within;
+    for (uint64_t next = index + 1;
+         span < count && next < chain.size() && chain[next] == first + (next - index); ++next)
+      span += size;
+    const std::size_t n = std::size_t(span < count ? span : count);
+    const HRESULT hr = read(geometry.Offset(first) + within, out, n);
+    if (FAILED(hr)) return hr;
+    out += n;
+    offset += n;
+    count -= n;
+  }
+  return S_OK;
+}
+
 // Reads `count` bytes at `offset` of the data a chain of sectors holds, one read for each
 // run of consecutive sectors. The range must lie within the chain.
 HRESULT ReadChainBytes(int fd, const SectorGeometry& geometry, const std::vector<uint32_t>& chain,

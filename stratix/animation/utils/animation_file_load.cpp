@@ -31,10 +31,15 @@ HRESULT OpenAnimationStorage(const OLECHAR* path, ComPtr<IStorage>& storage) {
   return FAILED(hr) ? Failed(hr, kLoadOperation, "file cannot be opened", hr) : S_OK;
 }
 
-ComPtr<IStream> OpenStream(IStorage* storage, const OLECHAR* name) {
-  ComPtr<IStream> stream;
-  if (FAILED(storage->OpenStream(name, nullptr, kReadStreamMode, 0, stream.put()))) stream.reset();
-  return stream;
+// The named stream: S_OK; S_FALSE (and no stream) when the file holds none of that name.
+// Any other failure (no memory) ends the load, E_FAIL: which layout a file has, and whether
+// it carries the environment, must not depend on the memory left.
+HRESULT OpenStream(IStorage* storage, const OLECHAR* name, ComPtr<IStream>& stream) {
+  const HRESULT hr = storage->OpenStream(name, nullptr, kReadStreamMode, 0, stream.put());
+  if (SUCCEEDED(hr)) return S_OK;
+  stream.reset();
+  return hr == STG_E_FILENOTFOUND ? S_FALSE
+                                  : Failed(E_FAIL, kLoadOperation, "stream cannot be opened", hr);
 }
 
 // The state of the thread's environment, kept aside while a legacy load may still fail.
@@ -49,6 +54,9 @@ class EnvironmentSnapshot {
   EnvironmentSnapshot(const EnvironmentSnapshot&) = delete;
   EnvironmentSnapshot& operator=(const EnvironmentSnapshot&) = delete;
 
+  // False when the state could not be kept (no memory): nothing may change then.
+  bool Kept() const { return bool(persist_); }
+
   void PutBack() {
     if (!persist_ || FAILED(state_->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr))) return;
     persist_->Load(state_.get());
@@ -61,14 +69,16 @@ class EnvironmentSnapshot {
 
 HRESULT ReadCurrentLayout(IStorage* storage, IObjectStream* objects,
                           IAnimationExtension* extension) {
-  ComPtr<IStream> stream = OpenStream(storage, kAnimationStream);
-  if (!stream) stream = OpenStream(storage, kOlderAnimationStream);
+  ComPtr<IStream> stream;
+  HRESULT hr = OpenStream(storage, kAnimationStream, stream);
+  if (hr == S_FALSE) hr = OpenStream(storage, kOlderAnimationStream, stream);
+  if (FAILED(hr)) return hr;
   if (!stream) return Refuse(E_FAIL, kUtilsCalls, kLoadOperation, "file holds no animation");
   objects->SetStream(stream.get());
   const ComPtr<IPersistStream> persist = com_query<IPersistStream>(extension);
   if (!persist)
     return Refuse(E_FAIL, kUtilsCalls, kLoadOperation, "animation extension cannot be loaded");
-  const HRESULT hr = persist->Load(objects);
+  hr = persist->Load(objects);
   return FAILED(hr) ? Failed(E_FAIL, kLoadOperation, "animation failed to load", hr) : S_OK;
 }
 
@@ -80,11 +90,14 @@ HRESULT ReadLegacyLayout(IStorage* storage, IObjectStream* objects, IStream* seq
   if (FAILED(hr)) return hr;
 
   // A file without the environment carries the tracks alone.
-  const ComPtr<IStream> environmentStream = OpenStream(storage, kEnvironmentStream);
+  ComPtr<IStream> environmentStream;
+  if (FAILED(hr = OpenStream(storage, kEnvironmentStream, environmentStream))) return hr;
   std::optional<EnvironmentSnapshot> before;
   ComPtr<IVwAnimationEnvironment> environment;
   if (environmentStream) {
     before.emplace();
+    if (!before->Kept())
+      return Refuse(E_FAIL, kUtilsCalls, kLoadOperation, "environment cannot be kept aside");
     objects->SetStream(environmentStream.get());
     hr = LoadObject(environment.put_void(), IID_IVwAnimationEnvironment, objects, nullptr);
     if (FAILED(hr)) {
@@ -120,7 +133,8 @@ HRESULT Load(IUnknown* scene, const OLECHAR* path) {
   if (FAILED(hr = NewObjectStream(kLoadOperation, objects))) return hr;
 
   // "Sequences" makes a file legacy, whatever else it holds.
-  const ComPtr<IStream> sequenceStream = OpenStream(storage.get(), kSequencesStream);
+  ComPtr<IStream> sequenceStream;
+  if (FAILED(hr = OpenStream(storage.get(), kSequencesStream, sequenceStream))) return hr;
   hr = sequenceStream
            ? ReadLegacyLayout(storage.get(), objects.get(), sequenceStream.get(), extension.get())
            : ReadCurrentLayout(storage.get(), objects.get(), extension.get());

@@ -105,7 +105,8 @@ PLATFORM_INTERFACE(IKxAnimationUtilsImplPriv, IUnknown, "2EFB4DD4-6C91-40DA-908C
   // STG_E_INVALIDHEADER, STG_E_DOCFILECORRUPT for a damaged file, ...). E_FAIL: legacy, no
   // sequence store or environment, sequences or the environment record that fail to
   // load; current, neither stream (a plain text or empty file) or the extension's Load
-  // failing; the error object names the extension's own code. On every failure the
+  // failing; a stream that is there but cannot be opened (no memory); the error object
+  // names the extension's or the storage's own code. On every failure the
   // scene's tracks and environment, and the thread's VwAnimationEnvironment, are as they
   // were.
   virtual HRESULT LoadAnimationFile(IUnknown* scene, BSTR path) = 0;  // 4
