@@ -7,11 +7,10 @@
 // VwAnimationEnvironment as they were; afterwards nothing of the library is alive.
 #include "allocation_failure.h"
 #include "animation_file_faults.h"
+#include "animation_file_test.h"
 #include "faults_support.h"
 
 #include "support/files.h"
-#include "support/registry_test.h"
-#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +30,7 @@ namespace fs = std::filesystem;
   return ::testing::AssertionFailure() << "allocation " << n << ": " << text;
 }
 
-class AnimationFileAllocation : public test_support::RegistryTest,
-                                public ::testing::WithParamInterface<LONG> {
- protected:
-  void SetUp() override {
-    RegistryTest::SetUp();
-    ASSERT_TRUE(folder_.ok());
-  }
-  fs::path File(const char* name) const { return folder_.path() / name; }
-  std::vector<std::string> FolderEntries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_.path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  test_support::ScratchDir folder_{"stratix-faults-files"};
-};
+class AnimationFileAllocation : public AnimationFileTest {};
 
 // Each with a small animation (in the file's mini stream) and a larger one (in sectors of
 // its own, read through the storage's blocks of the file).

@@ -5,13 +5,12 @@
 // from the n-th on fails it fails; a failed load leaves the scene's animation and the
 // thread's VwAnimationEnvironment as they were. Afterwards nothing of the library is alive.
 #include "animation_file_faults.h"
+#include "animation_file_test.h"
 #include "faults_support.h"
 #include "read_failure.h"
 
 #include "support/file_size_limit.h"
 #include "support/files.h"
-#include "support/registry_test.h"
-#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,25 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AnimationFileFailure : public test_support::RegistryTest,
-                             public ::testing::WithParamInterface<LONG> {
- protected:
-  void SetUp() override {
-    RegistryTest::SetUp();
-    ASSERT_TRUE(folder_.ok());
-  }
-  fs::path File(const char* name) const { return folder_.path() / name; }
-  std::vector<std::string> FolderEntries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_.path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  test_support::ScratchDir folder_{"stratix-faults-files"};
-};
+class AnimationFileFailure : public AnimationFileTest {};
 
 TEST_P(AnimationFileFailure, ASaveStoppedAtAnyByteLeavesThePreviousFile) {
   const LONG version = GetParam();
